@@ -1,5 +1,7 @@
 # Warning flags shared by every Vexora target (not by consumers of the SDK).
 add_library(vexora_warnings INTERFACE)
 target_compile_options(vexora_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+  $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>
   $<$<BOOL:${VEXORA_WERROR}>:-Werror>)

@@ -1,0 +1,78 @@
+// The cost of the frame loop per component: a component with a per-frame
+// moment against a plain virtual call over the same objects, and components
+// without one against an empty engine.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "vexora/core/Behaviour.h"
+#include "vexora/core/Engine.h"
+#include "vexora/core/GameObject.h"
+
+namespace {
+
+using namespace vexora;
+
+constexpr int kComponents = 10'000;
+
+class Ticked : public Behaviour {
+ public:
+  void Update() override { benchmark::DoNotOptimize(++count); }
+  long count = 0;
+};
+
+class Quiet : public Behaviour {};
+
+EngineOptions ManualOptions() {
+  EngineOptions o;
+  o.clock = std::make_shared<ManualClock>();  // time stands still: no fixed steps
+  return o;
+}
+
+template <class T>
+std::vector<Behaviour*> Populate(int n) {
+  std::vector<Behaviour*> out;
+  out.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back(GameObject::Create("c")->AddComponent<T>());
+  return out;
+}
+
+void BM_Tick_TickedComponents(benchmark::State& state) {
+  Engine engine(ManualOptions());
+  Populate<Ticked>(kComponents);
+  engine.Tick();  // Start
+  for (auto _ : state) engine.Tick();
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_Tick_TickedComponents);
+
+// The same objects called directly through the virtual moment.
+void BM_VirtualCall_SameObjects(benchmark::State& state) {
+  Engine engine(ManualOptions());
+  auto objects = Populate<Ticked>(kComponents);
+  for (auto _ : state)
+    for (Behaviour* b : objects) b->Update();
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_VirtualCall_SameObjects);
+
+void BM_Tick_QuietComponents(benchmark::State& state) {
+  Engine engine(ManualOptions());
+  Populate<Quiet>(kComponents);
+  engine.Tick();  // Start, and the first call finds no per-frame moments
+  for (auto _ : state) engine.Tick();
+}
+BENCHMARK(BM_Tick_QuietComponents);
+
+void BM_Tick_EmptyEngine(benchmark::State& state) {
+  Engine engine(ManualOptions());
+  engine.Tick();
+  for (auto _ : state) engine.Tick();
+}
+BENCHMARK(BM_Tick_EmptyEngine);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#pragma once
+// The headless engine: owns every scene object and runs the frame loop.
+// One Engine is current at a time (the static facades Time, SceneManager,
+// Application and GameObject::Create use it); tests make one per test.
+//
+// One Tick() is one frame, in this order:
+//   1. time: the clock is read once; deltaTime, time, frameCount advance
+//   2. frameStarted event (per-frame services such as web requests poll here)
+//   3. fixed steps: FixedUpdate for every 0.02 s of scaled time owed (at most
+//      maximumDeltaTime's worth per frame; the rest is dropped, not queued)
+//   4. Start of components enabled since the last frame
+//   5. Update
+//   6. routines (StartCoroutine) waiting for this frame
+//   7. LateUpdate
+//   8. end of frame: deferred Destroy calls, then a pending scene load
+//      (unloaded event of the old scene, then the new scene's objects wake,
+//      then its loaded event), then a requested quit (OnApplicationQuit).
+// Components added during a pass join it from the next frame; a new
+// component's first FixedUpdate comes after its Start, so not in the frame
+// of its Start. Exceptions
+// thrown from a moment or a routine are logged at error level and the
+// frame goes on.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "vexora/core/Clock.h"
+#include "vexora/core/Event.h"
+#include "vexora/core/RuntimePlatform.h"
+
+namespace vexora {
+
+namespace detail {
+class EngineState;
+}
+
+struct EngineOptions {
+  // The frame clock; a RealClock when absent.
+  std::shared_ptr<Clock> clock;
+  // Unix time; when absent, the frame clock if it is also a WallClock
+  // (ManualClock), else the system clock.
+  std::shared_ptr<WallClock> wall_clock;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  // The packaged (read-only) and writable data folders.
+  std::filesystem::path streaming_assets_path;
+  std::filesystem::path persistent_data_path;
+  // The build settings file; by default BuildSettings.json in the packaged folder.
+  std::optional<std::filesystem::path> settings_file;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  // Destroys every object (OnDisable, OnDestroy) and stops being current.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();      // asserts that an engine exists
+  static Engine* TryCurrent();
+
+  void Tick();
+  // Ticks until `frames` frames ran or a quit was requested.
+  void Run(int frames);
+  bool quitRequested() const;
+
+  // The application gained or lost focus: OnApplicationFocus on every
+  // active-and-enabled component.
+  void SetFocus(bool focused);
+
+  Clock& clock() const;
+  WallClock& wallClock() const;
+  std::shared_ptr<Clock> sharedClock() const;
+  std::shared_ptr<WallClock> sharedWallClock() const;
+  const EngineOptions& options() const;
+
+  Event<>& frameStarted();
+
+  detail::EngineState& state() const { return *state_; }
+
+ private:
+  static Engine* engine_;
+  std::unique_ptr<detail::EngineState> state_;
+};
+
+}  // namespace vexora

@@ -1,0 +1,485 @@
+#include "core/detail/EngineState.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cxxabi.h>
+#include <typeinfo>
+
+#include "vexora/core/Logger.h"
+
+namespace vexora::detail {
+
+EngineState* EngineState::current = nullptr;
+
+EngineState::EngineState(EngineOptions opts) : options(std::move(opts)) {
+  clock = options.clock ? options.clock : std::make_shared<RealClock>();
+  if (options.wall_clock) {
+    wall_clock = options.wall_clock;
+  } else if (auto manual = std::dynamic_pointer_cast<ManualClock>(clock)) {
+    wall_clock = manual;
+  } else {
+    wall_clock = std::make_shared<SystemWallClock>();
+  }
+  start_real = clock->Now();
+  last_frame_real = start_real;
+  // Objects made before any scene loads live in an unnamed scene, which the
+  // first single-mode load replaces.
+  active_scene = NewScene("", -1);
+}
+
+EngineState::~EngineState() = default;
+
+// ---------------------------------------------------------------- scenes
+
+EngineState::SceneData* EngineState::FindScene(int handle) {
+  auto it = scenes.find(handle);
+  return it == scenes.end() ? nullptr : &it->second;
+}
+
+int EngineState::NewScene(std::string name, int build_index) {
+  int handle = next_scene_handle++;
+  SceneData& s = scenes[handle];
+  s.name = std::move(name);
+  s.build_index = build_index;
+  return handle;
+}
+
+void EngineState::AddRoot(GameObject& go) { RootsOf(go.scene_).push_back(&go); }
+
+void EngineState::RemoveRoot(GameObject& go) {
+  auto& roots = RootsOf(go.scene_);
+  roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+}
+
+void EngineState::SetSceneOfTree(GameObject& go, int scene) {
+  go.scene_ = scene;
+  for (Transform* child : go.transform_->children_) SetSceneOfTree(*child->gameObject(), scene);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* EngineState::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* go = owned.get();
+  objects.emplace(go, std::move(owned));
+  auto transform = std::make_unique<Transform>();
+  go->transform_ = transform.get();
+  transform->game_object_ = go;
+  go->components_.push_back(std::move(transform));
+  if (parent) {
+    go->scene_ = parent->gameObject()->scene_;
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+  } else {
+    go->scene_ = building_scene ? building_scene : active_scene;
+    AddRoot(*go);
+  }
+  if (construction_depth > 0) constructed.emplace_back(go);
+  return go;
+}
+
+void EngineState::AttachComponent(GameObject& go, std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->game_object_ = &go;
+  go.components_.push_back(std::move(component));
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (!b || construction_depth > 0 || !go.activeInHierarchy()) return;
+  Ref<Behaviour> alive(b);
+  b->awoken_ = true;
+  Guard(*b, "Awake", [&] { b->Awake(); });
+  if (alive && b->enabled_ && !b->live_ && go.activeInHierarchy()) Enable(*b);
+}
+
+void EngineState::ReplaceTransform(GameObject& go, std::unique_ptr<Transform> t) {
+  Transform* old = go.transform_;
+  t->game_object_ = &go;
+  t->local_position_ = old->local_position_;
+  t->local_rotation_ = old->local_rotation_;
+  t->local_scale_ = old->local_scale_;
+  t->parent_ = old->parent_;
+  t->children_ = std::move(old->children_);
+  for (Transform* child : t->children_) child->parent_ = t.get();
+  if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t.get());
+  go.transform_ = t.get();
+  old->MarkDestroyed();
+  go.components_[0] = std::move(t);  // deletes the old transform
+}
+
+void EngineState::SetActive(GameObject& go, bool active) {
+  if (go.active_self_ == active || go.destroying_) return;
+  bool was = go.activeInHierarchy();
+  go.active_self_ = active;
+  bool now = go.activeInHierarchy();
+  if (was == now) return;
+  if (now)
+    ActivateTree(go);
+  else
+    DeactivateTree(go);
+}
+
+void EngineState::OnParentChanged(GameObject& go, bool was_active) {
+  bool now = go.activeInHierarchy();
+  if (was_active == now) return;
+  if (now)
+    ActivateTree(go);
+  else
+    DeactivateTree(go);
+}
+
+void EngineState::ActivateTree(GameObject& go) {
+  if (construction_depth > 0) return;
+  Ref<GameObject> self(&go);
+  std::vector<Ref<Behaviour>> behaviours;
+  for (auto& c : go.components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  for (auto& ref : behaviours) {
+    if (!self || !go.activeInHierarchy()) return;  // deactivated by a moment
+    Behaviour* b = ref.get();
+    if (!b) continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      Guard(*b, "Awake", [&] { b->Awake(); });
+    }
+    if (ref && b->enabled_ && !b->live_ && self && go.activeInHierarchy()) Enable(*b);
+  }
+  if (!self) return;
+  std::vector<Ref<GameObject>> children;
+  for (Transform* t : go.transform_->children_) children.emplace_back(t->gameObject());
+  for (auto& child : children) {
+    if (!self || !go.activeInHierarchy()) return;
+    if (child && child->active_self_ && child->transform_->parent_ == go.transform_) ActivateTree(*child);
+  }
+}
+
+void EngineState::DeactivateTree(GameObject& go) {
+  Ref<GameObject> self(&go);
+  std::vector<Ref<Behaviour>> behaviours;
+  for (auto& c : go.components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  for (auto& ref : behaviours) {
+    Behaviour* b = ref.get();
+    if (!b) continue;
+    routines.StopAll(b);
+    if (b->live_) Disable(*b);
+  }
+  if (!self) return;
+  std::vector<Ref<GameObject>> children;
+  for (Transform* t : go.transform_->children_) children.emplace_back(t->gameObject());
+  for (auto& child : children)
+    if (child && child->active_self_) DeactivateTree(*child);
+}
+
+void EngineState::SetEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled) return;
+  b.enabled_ = enabled;
+  GameObject* go = b.gameObject();
+  if (!go || go->destroying_ || !go->activeInHierarchy() || construction_depth > 0) return;
+  if (enabled && !b.live_ && b.awoken_)
+    Enable(b);
+  else if (!enabled && b.live_)
+    Disable(b);
+}
+
+void EngineState::EndConstruction() {
+  assert(construction_depth > 0);
+  if (--construction_depth > 0) return;
+  auto made = std::move(constructed);
+  constructed.clear();
+  for (auto& ref : made)
+    if (ref && ref->activeInHierarchy()) ActivateTree(*ref);
+}
+
+// ---------------------------------------------------------------- ticking
+
+void EngineState::ListAdd(List l, Behaviour& b) {
+  if (b.slots_[l] >= 0) return;
+  b.slots_[l] = static_cast<int>(lists[l].size());
+  lists[l].push_back(&b);
+}
+
+void EngineState::ListRemove(List l, Behaviour& b) {
+  int slot = b.slots_[l];
+  if (slot < 0) return;
+  lists[l][static_cast<std::size_t>(slot)] = nullptr;
+  b.slots_[l] = -1;
+  list_dirty[l] = true;
+}
+
+void EngineState::Compact(List l) {
+  if (!list_dirty[l]) return;
+  auto& v = lists[l];
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i]) continue;
+    v[out] = v[i];
+    v[out]->slots_[l] = static_cast<int>(out);
+    ++out;
+  }
+  v.resize(out);
+  list_dirty[l] = false;
+}
+
+void EngineState::Enable(Behaviour& b) {
+  b.live_ = true;
+  if (!(b.unimplemented_ & Behaviour::kFixedUpdate)) ListAdd(kFixed, b);
+  if (!(b.unimplemented_ & Behaviour::kUpdate)) ListAdd(kUpdate, b);
+  if (!(b.unimplemented_ & Behaviour::kLateUpdate)) ListAdd(kLate, b);
+  if (!b.started_) ListAdd(kStart, b);
+  Guard(b, "OnEnable", [&] { b.OnEnable(); });
+}
+
+void EngineState::Disable(Behaviour& b) {
+  b.live_ = false;
+  for (int l = 0; l < 4; ++l) ListRemove(static_cast<List>(l), b);
+  Guard(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+template <class F>
+void EngineState::RunList(List l, std::uint8_t moment, F&& call) {
+  auto& v = lists[l];
+  const std::size_t count = v.size();  // components added now join next frame
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = v[i];
+    if (!b || !b->started_) continue;
+    call(*b);
+    // The slot still holding `b` means it was neither destroyed nor disabled.
+    if (v[i] == b && (b->unimplemented_ & moment)) ListRemove(l, *b);
+  }
+  Compact(l);
+}
+
+void EngineState::Tick() {
+  assert(!in_tick && "Engine::Tick is not reentrant");
+  in_tick = true;
+
+  // 1. time
+  double now = clock->Now();
+  unscaled_delta = std::max(0.0, now - last_frame_real);
+  last_frame_real = now;
+  delta = unscaled_delta * time_scale;
+  time += delta;
+  unscaled_time += unscaled_delta;
+  ++frame_count;
+
+  // 2. per-frame services
+  frame_started.Invoke();
+
+  // 3. fixed steps
+  const int max_steps = std::max(1, static_cast<int>(std::ceil(maximum_delta / fixed_delta - 1e-9)));
+  int steps = 0;
+  const double saved_time = time;
+  while (fixed_time + fixed_delta <= saved_time + 1e-9) {
+    if (steps == max_steps) {
+      fixed_time += std::floor((saved_time - fixed_time) / fixed_delta + 1e-9) * fixed_delta;
+      break;
+    }
+    fixed_time += fixed_delta;
+    ++steps;
+    in_fixed_step = true;
+    RunList(kFixed, Behaviour::kFixedUpdate,
+            [](Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    in_fixed_step = false;
+  }
+
+  // 4. Start, including components enabled by another's Start
+  for (std::size_t i = 0; i < lists[kStart].size(); ++i) {
+    Behaviour* b = lists[kStart][i];
+    if (!b) continue;
+    ListRemove(kStart, *b);
+    if (b->live_ && !b->started_) {
+      b->started_ = true;
+      Guard(*b, "Start", [&] { b->Start(); });
+    }
+  }
+  Compact(kStart);
+
+  // 5.-7.
+  RunList(kUpdate, Behaviour::kUpdate, [](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
+  routines.Tick(frame_count, time, RealTime());
+  RunList(kLate, Behaviour::kLateUpdate, [](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+
+  // 8. end of frame
+  auto queue = std::move(destroy_queue);
+  destroy_queue.clear();
+  for (auto& ref : queue)
+    if (Object* o = ref.get()) DestroyNow(o);
+  // Destroys requested by OnDestroy also happen in this frame.
+  while (!destroy_queue.empty()) {
+    auto more = std::move(destroy_queue);
+    destroy_queue.clear();
+    for (auto& ref : more)
+      if (Object* o = ref.get()) DestroyNow(o);
+  }
+  ApplyPendingLoad();
+  if (quit_requested && !quit_delivered) {
+    quit_delivered = true;
+    DeliverToLive([](Behaviour& b, bool) { Guard(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); }, false);
+  }
+  in_tick = false;
+}
+
+void EngineState::DeliverToLive(void (*call)(Behaviour&, bool), bool arg) {
+  std::vector<Ref<Behaviour>> live;
+  for (auto& [key, go] : objects)
+    for (auto& c : go->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) live.emplace_back(b);
+  // Stable order for callers that care: by instance id (creation order).
+  std::sort(live.begin(), live.end(),
+            [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  for (auto& ref : live)
+    if (Behaviour* b = ref.get(); b && b->live_) call(*b, arg);
+}
+
+// ---------------------------------------------------------------- scene loads
+
+void EngineState::ApplyPendingLoad() {
+  if (!pending_load) return;
+  auto [index, mode] = *pending_load;
+  pending_load.reset();
+  LoadNow(index, mode);
+}
+
+void EngineState::LoadNow(int build_index, LoadSceneMode mode) {
+  auto entry = registry.find(build_index);
+  if (entry == registry.end()) {
+    Logger::Error("Scene with build index: " + std::to_string(build_index) +
+                  " couldn't be loaded because it has not been added to the build settings");
+    return;
+  }
+  if (mode == LoadSceneMode::Single) {
+    std::vector<int> unload;
+    for (auto& [handle, s] : scenes)
+      if (s.loaded && handle != dont_destroy_scene) unload.push_back(handle);
+    for (int handle : unload) {
+      auto roots = scenes.at(handle).roots;
+      std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+      for (auto& r : refs)
+        if (r) DestroyGameObjectNow(*r);
+      scenes.at(handle).loaded = false;
+      scenes.at(handle).roots.clear();
+      scene_unloaded.Invoke(Scene(handle));
+    }
+  }
+  int handle = NewScene(entry->second.name, build_index);
+  if (mode == LoadSceneMode::Single) active_scene = handle;
+  SceneManager::Builder builder = entry->second.builder;  // the builder may re-register
+  int saved = building_scene;
+  building_scene = handle;
+  BeginConstruction();
+  try {
+    if (builder) builder();
+  } catch (const std::exception& e) {
+    Logger::Error("Exception while building scene " + entry->second.name + ": " + e.what());
+  }
+  EndConstruction();
+  building_scene = saved;
+  level_load_time = time;
+  scene_loaded.Invoke(Scene(handle), mode);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void EngineState::Destroy(Object* object) {
+  if (!object) return;
+  destroy_queue.emplace_back(object);
+}
+
+void EngineState::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyGameObjectNow(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponentNow(*c);
+  } else {
+    object->MarkDestroyed();
+  }
+}
+
+void EngineState::DestroyGameObjectNow(GameObject& go) {
+  if (go.destroying_) return;
+  // The whole subtree, parents first, fixed before any user code runs.
+  std::vector<GameObject*> tree;
+  auto collect = [&](auto&& self, GameObject& g) -> void {
+    g.destroying_ = true;
+    tree.push_back(&g);
+    for (Transform* child : g.transform_->children_) self(self, *child->gameObject());
+  };
+  collect(collect, go);
+
+  for (GameObject* g : tree) {
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+      if (!b) continue;
+      routines.StopAll(b);
+      if (b->live_) Disable(*b);
+      if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    }
+  }
+
+  if (Transform* parent = go.transform_->parent_) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
+  } else {
+    RemoveRoot(go);
+  }
+  for (GameObject* g : tree) {
+    for (auto& c : g->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        for (int l = 0; l < 4; ++l) ListRemove(static_cast<List>(l), *b);
+      c->MarkDestroyed();
+    }
+    g->MarkDestroyed();
+  }
+  for (GameObject* g : tree) objects.erase(g);
+}
+
+void EngineState::DestroyComponentNow(Component& c) {
+  GameObject* go = c.gameObject();
+  if (!go || go->destroying_) return;
+  if (dynamic_cast<Transform*>(&c)) {
+    Logger::Error("Can't destroy Transform component of '" + go->name() +
+                  "'. If you want to destroy the game object, please call 'Destroy' on the game object "
+                  "instead. Destroying the transform component is not allowed.");
+    return;
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    Ref<Behaviour> alive(b);
+    routines.StopAll(b);
+    if (b->live_) Disable(*b);
+    if (alive && b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    if (!alive) return;
+    for (int l = 0; l < 4; ++l) ListRemove(static_cast<List>(l), *b);
+  }
+  auto& comps = go->components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it == comps.end()) return;
+  c.MarkDestroyed();
+  comps.erase(it);
+}
+
+void EngineState::DestroyAll() {
+  for (int pass = 0; pass < 8 && !objects.empty(); ++pass) {
+    std::vector<Ref<GameObject>> roots;
+    for (auto& [handle, s] : scenes)
+      for (GameObject* g : s.roots) roots.emplace_back(g);
+    for (auto& r : roots)
+      if (r) DestroyGameObjectNow(*r);
+  }
+  routines.Clear();
+  objects.clear();
+}
+
+// ---------------------------------------------------------------- errors
+
+void EngineState::LogException(const Component& c, const char* moment, const char* what) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string type = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  if (auto pos = type.rfind("::"); pos != std::string::npos) type = type.substr(pos + 2);
+  std::string object = c.gameObject() ? c.gameObject()->name() : std::string("?");
+  Logger::Error(type + "." + moment + " on '" + object + "': " + what);
+}
+
+}  // namespace vexora::detail

@@ -1,0 +1,174 @@
+#include "vexora/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include "vexora/core/Ref.h"
+#include "vexora/core/SceneManager.h"
+#include "vexora_test/EngineFixture.h"
+#include "vexora_test/Recorder.h"
+
+namespace vexora {
+namespace {
+
+using test::Journal;
+using test::MakeRecorder;
+
+class GameObjectTest : public test::EngineFixture {};
+
+TEST_F(GameObjectTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadAbsent) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->transform());
+  Ref<GameObject> parent_ref(parent), child_ref(child);
+  Ref<Transform> child_transform(child->transform());
+
+  Object::Destroy(parent);
+  EXPECT_TRUE(parent_ref);  // still there until the frame ends
+  Step();
+  EXPECT_FALSE(parent_ref);
+  EXPECT_FALSE(child_ref);  // children go with their parent
+  EXPECT_FALSE(child_transform);
+  EXPECT_EQ(parent_ref, nullptr);
+  EXPECT_TRUE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
+  Object::Destroy(parent_ref);  // destroying an absent object does nothing
+  Step();
+}
+
+TEST_F(GameObjectTest, DestroyImmediateTakesEffectAtOnce) {
+  auto* r = MakeRecorder(j, "a");
+  Ref<test::Recorder> ref(r);
+  j.clear();
+  Object::DestroyImmediate(r->gameObject());
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(j, (Journal{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, DestroyingAComponentKeepsItsObject) {
+  auto* r = MakeRecorder(j, "a");
+  GameObject* go = r->gameObject();
+  Ref<test::Recorder> ref(r);
+  Object::Destroy(r);
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<test::Recorder>(), nullptr);
+  EXPECT_EQ(go->componentCount(), 1);
+
+  Object::Destroy(go->transform());  // refused: the object would lose its placement
+  Step();
+  EXPECT_NE(go->transform(), nullptr);
+  EXPECT_EQ(log_.Lines(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(GameObjectTest, ActiveFlagsPropagateAndDriveEnableMoments) {
+  auto* parent = MakeRecorder(j, "p");
+  auto* child = MakeRecorder(j, "c", parent->transform());
+  j.clear();
+
+  parent->gameObject()->SetActive(false);
+  EXPECT_EQ(j, (Journal{"p.OnDisable", "c.OnDisable"}));
+  EXPECT_TRUE(child->gameObject()->activeSelf());
+  EXPECT_FALSE(child->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(child->isActiveAndEnabled());
+  j.clear();
+
+  child->SetEnabled(false);  // no moment while the object is inactive
+  parent->gameObject()->SetActive(true);
+  EXPECT_EQ(j, (Journal{"p.OnEnable"}));
+  j.clear();
+  child->SetEnabled(true);
+  EXPECT_EQ(j, (Journal{"c.OnEnable"}));
+}
+
+TEST_F(GameObjectTest, AwakeWaitsUntilTheObjectIsFirstActive) {
+  GameObject* go = GameObject::Create("late");
+  go->SetActive(false);
+  auto* r = go->AddComponent<test::Recorder>();
+  r->journal = &j;
+  r->label = "late";
+  Step();
+  EXPECT_TRUE(j.empty());
+  go->SetActive(true);
+  EXPECT_EQ(j, (Journal{"late.Awake", "late.OnEnable"}));
+  j.clear();
+  Step();
+  EXPECT_EQ(j, (Journal{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(GameObjectTest, StartRunsOnceEvenWhenReEnabled) {
+  auto* r = MakeRecorder(j, "a");
+  Step();
+  r->SetEnabled(false);
+  r->SetEnabled(true);
+  j.clear();
+  Step();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.Start"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.Update"), 1);
+}
+
+TEST_F(GameObjectTest, FindsObjectsByNamePathAndTag) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  GameObject* dialog = GameObject::Create("Dialog", canvas->transform());
+  GameObject* ok = GameObject::Create("btnOk", dialog->transform());
+  ok->SetTag("Player");
+
+  EXPECT_EQ(GameObject::Find("btnOk"), ok);
+  EXPECT_EQ(GameObject::Find("Canvas/Dialog/btnOk"), ok);
+  EXPECT_EQ(GameObject::Find("/Canvas/Dialog"), dialog);
+  EXPECT_EQ(GameObject::Find("Dialog/btnOk"), nullptr);  // a path starts at a root
+  EXPECT_EQ(GameObject::FindWithTag("Player"), ok);
+
+  dialog->SetActive(false);  // only active objects are found
+  EXPECT_EQ(GameObject::Find("btnOk"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+  EXPECT_EQ(canvas->transform()->Find("Dialog/btnOk"), ok->transform());  // but Transform::Find sees them
+}
+
+TEST_F(GameObjectTest, UndefinedTagsAreRefused) {
+  GameObject* go = GameObject::Create("x");
+  go->SetTag("NoSuchTag");
+  EXPECT_EQ(go->tag(), "Untagged");
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Tag: NoSuchTag is not defined."));
+}
+
+TEST_F(GameObjectTest, ComponentLookupsWalkTheTree) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* a = GameObject::Create("a", root->transform());
+  GameObject* b = GameObject::Create("b", a->transform());
+  auto* ra = a->AddComponent<test::Recorder>();
+  auto* rb = b->AddComponent<test::Recorder>();
+  EXPECT_EQ(root->GetComponentInChildren<test::Recorder>(), ra);
+  EXPECT_EQ(b->GetComponentInParent<test::Recorder>(), rb);
+  EXPECT_EQ(root->GetComponentsInChildren<test::Recorder>().size(), 2u);
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<test::Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponentsInChildren<test::Recorder>(true).size(), 2u);
+  EXPECT_EQ(rb->GetComponent<Transform>(), b->transform());
+}
+
+class CustomTransform : public Transform {
+ public:
+  int parent_changes = 0;
+
+ protected:
+  void OnParentChanged() override { ++parent_changes; }
+};
+
+TEST_F(GameObjectTest, ATransformSubclassReplacesTheTransformInPlace) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* go = GameObject::Create("ui", parent->transform());
+  GameObject* child = GameObject::Create("child", go->transform());
+  go->transform()->SetLocalPosition({1, 2, 3});
+  Ref<Transform> old(go->transform());
+
+  auto* custom = go->AddComponent<CustomTransform>();
+  EXPECT_FALSE(old);
+  EXPECT_EQ(go->transform(), custom);
+  EXPECT_EQ(custom->parent(), parent->transform());
+  EXPECT_EQ(parent->transform()->GetChild(0), custom);
+  EXPECT_EQ(child->transform()->parent(), custom);
+  EXPECT_EQ(custom->localPosition(), Vector3(1, 2, 3));
+  custom->SetParent(nullptr);
+  EXPECT_EQ(custom->parent_changes, 1);
+}
+
+}  // namespace
+}  // namespace vexora
