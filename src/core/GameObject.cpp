@@ -76,6 +76,30 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   detail::State().ReplaceTransform(*this, std::move(transform));
 }
 
+int GameObject::SendMessage(std::string_view method, const std::string& argument) {
+  std::vector<Ref<Component>> targets;
+  for (auto& c : components_) targets.emplace_back(c.get());
+  int called = 0;
+  for (auto& ref : targets) {
+    Component* c = ref.get();
+    if (!c) continue;
+    const ComponentType* type = ComponentRegistry::Find(ComponentRegistry::NameOf(*c));
+    if (!type) continue;
+    for (const ComponentMessage& m : type->messages) {
+      if (m.name != method) continue;
+      ++called;
+      try {
+        m.call(*c, argument);
+      } catch (const std::exception& e) {
+        Logger::Error("SendMessage " + std::string(method) + " to '" + name() + "': " + e.what());
+      }
+    }
+  }
+  if (called == 0)
+    Logger::Error("SendMessage " + std::string(method) + " has no receiver on '" + name() + "'");
+  return called;
+}
+
 Component* GameObject::GetComponentAt(int index) const {
   if (index < 0 || index >= componentCount()) return nullptr;
   return components_[static_cast<std::size_t>(index)].get();

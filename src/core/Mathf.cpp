@@ -26,9 +26,7 @@ int Mathf::RoundToInt(float f) { return detail::SaturatingToInt(Round(f)); }
 int Mathf::FloorToInt(float f) { return detail::SaturatingToInt(std::floor(static_cast<double>(f))); }
 int Mathf::CeilToInt(float f) { return detail::SaturatingToInt(std::ceil(static_cast<double>(f))); }
 
-float Mathf::Repeat(float t, float length) {
-  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float Mathf::PingPong(float t, float length) {
   t = Repeat(t, length * 2.0f);
@@ -41,9 +39,7 @@ float Mathf::DeltaAngle(float current, float target) {
   return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) {
-  return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
   float delta = DeltaAngle(current, target);
@@ -57,8 +53,8 @@ float Mathf::SmoothStep(float from, float to, float t) {
   return to * t + from * (1.0f - t);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = Max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;

@@ -171,9 +171,9 @@ Quaternion Matrix4x4::rotation() const {
   double ly = ColumnLength(*this, 1);
   if (!(lz > 0.0)) return Quaternion::identity;
   Vector3 forward{static_cast<float>(m[8] / lz), static_cast<float>(m[9] / lz), static_cast<float>(m[10] / lz)};
-  Vector3 up = ly > 0.0 ? Vector3{static_cast<float>(m[4] / ly), static_cast<float>(m[5] / ly),
-                                  static_cast<float>(m[6] / ly)}
-                        : Vector3::up;
+  Vector3 up =
+      ly > 0.0 ? Vector3{static_cast<float>(m[4] / ly), static_cast<float>(m[5] / ly), static_cast<float>(m[6] / ly)}
+               : Vector3::up;
   return Quaternion::LookRotation(forward, up);
 }
 

@@ -14,8 +14,8 @@ Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, floa
 }
 
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
-  double denominator = std::sqrt((double(from.x) * from.x + double(from.y) * from.y) *
-                                 (double(to.x) * to.x + double(to.y) * to.y));
+  double denominator =
+      std::sqrt((double(from.x) * from.x + double(from.y) * from.y) * (double(to.x) * to.x + double(to.y) * to.y));
   if (denominator < 1e-15) return 0.0f;
   double dot = (double(from.x) * to.x + double(from.y) * to.y) / denominator;
   dot = dot < -1.0 ? -1.0 : (dot > 1.0 ? 1.0 : dot);

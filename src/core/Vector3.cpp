@@ -68,9 +68,7 @@ Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
   return ToFloat(Scaled(n, vexora::Dot(ToD3(v), n) / sqr));
 }
 
-Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
-  return v - Project(v, planeNormal);
-}
+Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
 
 Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 

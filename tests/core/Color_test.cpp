@@ -58,9 +58,8 @@ TEST(Color32, FloatChannelsRoundAndClampToBytes) {
     std::uint8_t out;
   };
   const Case cases[] = {
-      {0.0f, 0},   {1.0f, 255},  {0.5f, 128},  // 127.5: the even neighbour
-      {0.2f, 51},  {-0.2f, 0},   {1.7f, 255},
-      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {0.0f, 0},  {1.0f, 255}, {0.5f, 128},  // 127.5: the even neighbour
+      {0.2f, 51}, {-0.2f, 0},  {1.7f, 255}, {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const Case& c : cases) {
     Color32 converted = Color(c.in, 0, 0, c.in);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vexora/core/ComponentFields.h"
 #include "vexora/core/Ref.h"
 #include "vexora/core/SceneManager.h"
 #include "vexora_test/EngineFixture.h"
@@ -168,6 +169,35 @@ TEST_F(GameObjectTest, ATransformSubclassReplacesTheTransformInPlace) {
   EXPECT_EQ(custom->localPosition(), Vector3(1, 2, 3));
   custom->SetParent(nullptr);
   EXPECT_EQ(custom->parent_changes, 1);
+}
+
+}  // namespace
+}  // namespace vexora
+
+namespace vexora {
+namespace {
+
+class Listener : public Behaviour {
+ public:
+  std::vector<std::string> heard;
+  void OnLoginSuc(const std::string& arg) { heard.push_back("login:" + arg); }
+  void Secret(const std::string& arg) { heard.push_back("secret:" + arg); }
+};
+
+class SendMessageTest : public test::EngineFixture {
+ protected:
+  static void SetUpTestSuite() {
+    ComponentRegistry::Register<Listener>("Listener").Message("OnLoginSuc", &Listener::OnLoginSuc);
+  }
+};
+
+TEST_F(SendMessageTest, OnlyDeclaredMessagesReachAComponent) {
+  GameObject* go = GameObject::Create("AndroidDelegate");
+  auto* l = go->AddComponent<Listener>();
+  EXPECT_EQ(go->SendMessage("OnLoginSuc", "{\"uid\":1}"), 1);
+  EXPECT_EQ(go->SendMessage("Secret", "x"), 0);
+  EXPECT_EQ(l->heard, (std::vector<std::string>{"login:{\"uid\":1}"}));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "SendMessage Secret has no receiver on 'AndroidDelegate'"));
 }
 
 }  // namespace

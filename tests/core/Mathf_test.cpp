@@ -21,9 +21,18 @@ TEST(Mathf, RoundSendsHalvesToTheEvenNeighbour) {
     float in;
     float rounded;
   };
-  const Case cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f},    {2.5f, 2.0f},       {3.5f, 4.0f},
-                        {-0.5f, -0.0f}, {-1.5f, -2.0f},  {-2.5f, -2.0f},     {2.4999f, 2.0f},
-                        {2.5001f, 3.0f}, {-2.5001f, -3.0f}, {8388609.0f, 8388609.0f}, {0.49999997f, 0.0f}};
+  const Case cases[] = {{0.5f, 0.0f},
+                        {1.5f, 2.0f},
+                        {2.5f, 2.0f},
+                        {3.5f, 4.0f},
+                        {-0.5f, -0.0f},
+                        {-1.5f, -2.0f},
+                        {-2.5f, -2.0f},
+                        {2.4999f, 2.0f},
+                        {2.5001f, 3.0f},
+                        {-2.5001f, -3.0f},
+                        {8388609.0f, 8388609.0f},
+                        {0.49999997f, 0.0f}};
   for (const Case& c : cases) {
     EXPECT_EQ(Mathf::Round(c.in), c.rounded) << c.in;
     EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.rounded)) << c.in;
@@ -61,9 +70,8 @@ TEST(Mathf, ApproximatelyScalesWithMagnitude) {
     bool equal;
   };
   const Case cases[] = {
-      {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},         {1e6f, 1e6f + 0.5f, true},
-      {1e6f, 1e6f + 2.0f, false}, {0.0f, Mathf::Epsilon * 4, true}, {0.0f, 1e-40f, false},
-      {-1.0f, 1.0f, false},       {0.0f, -0.0f, true},
+      {1.0f, 1.0f + 1e-7f, true},       {1.0f, 1.00001f, false}, {1e6f, 1e6f + 0.5f, true}, {1e6f, 1e6f + 2.0f, false},
+      {0.0f, Mathf::Epsilon * 4, true}, {0.0f, 1e-40f, false},   {-1.0f, 1.0f, false},      {0.0f, -0.0f, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.equal) << c.a << " vs " << c.b;
@@ -103,7 +111,7 @@ TEST(Mathf, RepeatAndPingPong) {
     float t, length, repeat, pingpong;
   };
   const Case cases[] = {
-      {0.0f, 3.0f, 0.0f, 0.0f}, {1.0f, 3.0f, 1.0f, 1.0f}, {4.0f, 3.0f, 1.0f, 2.0f},
+      {0.0f, 3.0f, 0.0f, 0.0f}, {1.0f, 3.0f, 1.0f, 1.0f},  {4.0f, 3.0f, 1.0f, 2.0f},
       {7.0f, 3.0f, 1.0f, 1.0f}, {-1.0f, 3.0f, 2.0f, 1.0f}, {6.0f, 3.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
@@ -117,9 +125,9 @@ TEST(Mathf, DeltaAngleTakesTheShortWayRound) {
     float current, target, delta;
   };
   const Case cases[] = {
-      {10.0f, 350.0f, -20.0f}, {350.0f, 10.0f, 20.0f}, {0.0f, 180.0f, 180.0f},  {0.0f, 540.0f, 180.0f},
-      {0.0f, -190.0f, 170.0f}, {1080.0f, 90.0f, 90.0f}, {-720.0f, 45.0f, 45.0f}, {0.0f, -180.0f, 180.0f},
-      {90.0f, 90.0f, 0.0f},
+      {10.0f, 350.0f, -20.0f}, {350.0f, 10.0f, 20.0f},  {0.0f, 180.0f, 180.0f},
+      {0.0f, 540.0f, 180.0f},  {0.0f, -190.0f, 170.0f}, {1080.0f, 90.0f, 90.0f},
+      {-720.0f, 45.0f, 45.0f}, {0.0f, -180.0f, 180.0f}, {90.0f, 90.0f, 0.0f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.delta) << c.current << " -> " << c.target;

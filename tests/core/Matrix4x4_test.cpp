@@ -16,7 +16,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 }
 
 void ExpectNear(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = 1e-4f) {
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i << "\n" << ToString(actual);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i << "\n" << ToString(actual);
 }
 
 struct TrsCase {

@@ -159,8 +159,9 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoAnother) {
     Vector3 from, to;
   };
   const Case cases[] = {
-      {Vector3::right, Vector3::up},  {{1, 2, 3}, {-3, 0.5f, 2}}, {Vector3::forward, Vector3::back},
-      {Vector3::up, Vector3::down},   {Vector3::right * 3.0f, Vector3::left}, {{1, 1, 0}, {1, 1, 0}},
+      {Vector3::right, Vector3::up},          {{1, 2, 3}, {-3, 0.5f, 2}},
+      {Vector3::forward, Vector3::back},      {Vector3::up, Vector3::down},
+      {Vector3::right * 3.0f, Vector3::left}, {{1, 1, 0}, {1, 1, 0}},
   };
   for (const Case& c : cases) {
     Quaternion q = Quaternion::FromToRotation(c.from, c.to);

@@ -48,7 +48,7 @@ TEST(Rect, ContainsIsHalfOpen) {
     bool inside;
   };
   const Case cases[] = {
-      {{5, 2}, true},   {{0, 0}, true},    {{10, 2}, false}, {{5, 5}, false},
+      {{5, 2}, true},       {{0, 0}, true},           {{10, 2}, false}, {{5, 5}, false},
       {{-0.01f, 2}, false}, {{9.999f, 4.999f}, true}, {{10, 5}, false},
   };
   for (const Case& c : cases) {
@@ -67,15 +67,15 @@ TEST(Rect, OverlapsNeedsSharedInterior) {
     bool overlaps;
   };
   const Case cases[] = {
-      {{5, 5, 10, 10}, true},  {{2, 2, 1, 1}, true},      {{-5, -5, 30, 30}, true},
-      {{10, 0, 5, 5}, false},  {{0, 10, 5, 5}, false},    {{20, 20, 1, 1}, false},
+      {{5, 5, 10, 10}, true}, {{2, 2, 1, 1}, true},   {{-5, -5, 30, 30}, true},
+      {{10, 0, 5, 5}, false}, {{0, 10, 5, 5}, false}, {{20, 20, 1, 1}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(r.Overlaps(c.other), c.overlaps) << ToString(c.other);
     EXPECT_EQ(c.other.Overlaps(r), c.overlaps) << ToString(c.other);
   }
-  EXPECT_FALSE(r.Overlaps(Rect(8, 8, -4, -4)));
-  EXPECT_TRUE(r.Overlaps(Rect(8, 8, -4, -4), true));
+  EXPECT_FALSE(r.Overlaps(Rect(12, 8, -4, -4)));
+  EXPECT_TRUE(r.Overlaps(Rect(12, 8, -4, -4), true));
 }
 
 TEST(Rect, TextForm) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <climits>
+#include <limits>
+#include <locale>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "vexora/core/Color.h"
+#include "vexora/core/Matrix4x4.h"
 #include "vexora/core/Quaternion.h"
+#include "vexora/core/Rect.h"
 #include "vexora/core/Vector2.h"
 #include "vexora/core/Vector2Int.h"
 #include "vexora/core/Vector3.h"
@@ -237,6 +244,64 @@ TEST(VectorInt, HashesKeyMapsAndSpreadGrids) {
   EXPECT_NE(std::hash<Vector3Int>{}(Vector3Int(1, 2, 3)), std::hash<Vector3Int>{}(Vector3Int(3, 2, 1)));
   std::unordered_map<Vector2Int, int> tiles{{{0, 0}, 1}, {{-1, 2}, 2}};
   EXPECT_EQ(tiles.at(Vector2Int(-1, 2)), 2);
+}
+
+TEST(Vector, TextFormsHaveTwoDecimals) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {ToString(Vector2(1, 2)), "(1.00, 2.00)"},
+      {ToString(Vector3(1, 2, 3)), "(1.00, 2.00, 3.00)"},
+      {ToString(Vector4(1, -2, 3.5f, 0)), "(1.00, -2.00, 3.50, 0.00)"},
+      {ToString(Vector2Int(1, -2)), "(1, -2)"},
+      {ToString(Vector3Int(INT_MIN, 0, INT_MAX)), "(-2147483648, 0, 2147483647)"},
+      // Rounded as written: halves away from zero.
+      {ToString(Vector3(0.125f, 1.005f, -2.675f)), "(0.13, 1.01, -2.68)"},
+      // No "-0.00"; carries ripple into the integer part.
+      {ToString(Vector3(-0.001f, -0.0f, 9.999f)), "(0.00, 0.00, 10.00)"},
+      {ToString(Vector2(1e20f, -123456.78f)), "(100000000000000000000.00, -123456.78)"},
+      {ToString(Vector3(std::numeric_limits<float>::quiet_NaN(), Mathf::Infinity, Mathf::NegativeInfinity)),
+       "(NaN, Infinity, -Infinity)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// Writes ',' as the decimal separator, as many European locales do.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+void ExpectPointSeparatedTextForms() {
+  EXPECT_EQ(ToString(Vector2(1.5f, 2)), "(1.50, 2.00)");
+  EXPECT_EQ(ToString(Vector3(1234.5f, 0, 0)), "(1234.50, 0.00, 0.00)");
+  EXPECT_EQ(ToString(Quaternion::identity), "(0.00000, 0.00000, 0.00000, 1.00000)");
+  EXPECT_EQ(ToString(Color(0.5f, 0, 0, 1)), "RGBA(0.500, 0.000, 0.000, 1.000)");
+  EXPECT_EQ(ToString(Rect(0.5f, 0, 1, 1)), "(x:0.50, y:0.00, width:1.00, height:1.00)");
+  EXPECT_EQ(ToString(Matrix4x4::identity).substr(0, 8), "1.00000\t");
+}
+
+TEST(Vector, TextFormsIgnoreTheGlobalCppLocale) {
+  std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  ExpectPointSeparatedTextForms();
+  std::locale::global(saved);
+}
+
+TEST(Vector, TextFormsIgnoreTheProcessNumericLocale) {
+  std::string saved = std::setlocale(LC_ALL, nullptr);
+  const char* german = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      german = name;
+      break;
+    }
+  }
+  if (german == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ExpectPointSeparatedTextForms();
+  std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

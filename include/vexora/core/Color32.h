@@ -19,7 +19,7 @@ struct Color32 {
 
   constexpr Color32() = default;
   constexpr Color32(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : r(r), g(g), b(b), a(a) {}
-  Color32(const Color& c);  // NOLINT: implicit by design
+  Color32(const Color& c);            // NOLINT: implicit by design
   constexpr operator Color() const {  // NOLINT: implicit by design
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }

@@ -165,6 +165,13 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // A method reachable by GameObject::SendMessage: void (T::*)(const std::string&).
+  ComponentTypeBuilder& Message(std::string name, void (T::*method)(const std::string&)) {
+    type_->messages.push_back(ComponentMessage{
+        std::move(name), [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); }});
+    return *this;
+  }
+
   ComponentType& type() { return *type_; }
 
  private:

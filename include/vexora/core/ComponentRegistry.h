@@ -40,11 +40,19 @@ struct ComponentField {
   std::function<void(Component&, const nlohmann::ordered_json& in, const ObjectReferences&)> read;
 };
 
+// A method that GameObject::SendMessage may call by name, with one text
+// argument. Only methods declared this way can be reached by a message.
+struct ComponentMessage {
+  std::string name;
+  std::function<void(Component&, const std::string& argument)> call;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<ComponentField> fields;
+  std::vector<ComponentMessage> messages;
   // For types whose instances carry their own type (script components):
   // maps an instance to its registered name; empty means `name`.
   std::function<std::string(const Component&)> instance_name;

@@ -102,6 +102,13 @@ class GameObject final : public Object {
   int componentCount() const { return static_cast<int>(components_.size()); }
   Component* GetComponentAt(int index) const;
 
+  // Calls the method `method` with `argument` on every component of this
+  // object whose registered type declares a message of that name (see
+  // ComponentRegistry), in component order. Returns how many were called;
+  // with none, an error is logged (a message nobody declared is refused).
+  // A method that throws is logged and the others still run.
+  int SendMessage(std::string_view method, const std::string& argument = {});
+
   // Finds an active object by name, or by a path from a root ("Canvas/Dialog").
   static GameObject* Find(std::string_view name_or_path);
   static GameObject* FindWithTag(std::string_view tag);

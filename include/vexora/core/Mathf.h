@@ -94,8 +94,8 @@ struct Mathf {
   // A critically damped spring towards target. `currentVelocity` carries the
   // state between calls. smoothTime is floored at 0.0001; a deltaTime of 0
   // (a paused game) returns current and leaves the velocity unchanged.
-  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                          float maxSpeed, float deltaTime);
+  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                          float deltaTime);
 };
 
 }  // namespace vexora

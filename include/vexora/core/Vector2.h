@@ -90,8 +90,8 @@ struct Vector2 {
   }
   // The vector form of Mathf::SmoothDamp; the speed limit applies to the
   // length of the step.
-  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
+  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
 };
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};

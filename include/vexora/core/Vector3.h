@@ -116,8 +116,8 @@ struct Vector3 {
                                float maxMagnitudeDelta);
   // The vector form of Mathf::SmoothDamp; the speed limit applies to the
   // length of the step.
-  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
+  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
 };
 
 inline constexpr Vector3 Vector3::zero{0.0f, 0.0f, 0.0f};

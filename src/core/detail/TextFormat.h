@@ -23,14 +23,32 @@ inline void AppendFixed(std::string& out, float value, int decimals) {
     out += value > 0 ? "Infinity" : "-Infinity";
     return;
   }
-  // The shortest round-trip digits in plain notation (at most 39 integer
-  // digits and 45 fraction digits for a float).
-  char buffer[128];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-  std::string digits(buffer, result.ptr);
-  std::size_t point = digits.find('.');
-  std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+  // The shortest round-trip digits, then placed in plain notation by hand
+  // (fixed-format to_chars would print the exact binary value of large
+  // floats, 1e20f as 100000002004087734272).
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  std::string text(buffer, result.ptr);
+  std::size_t e = text.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') digits += text[i];
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  // Digits before the decimal point.
+  long point = static_cast<long>(exponent) + 1;
+  std::string whole;
+  std::string fraction;
+  if (point <= 0) {
+    whole = "0";
+    fraction = std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    whole = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    whole = digits.substr(0, static_cast<std::size_t>(point));
+    fraction = digits.substr(static_cast<std::size_t>(point));
+  }
   bool round_up = fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
   fraction.resize(static_cast<std::size_t>(decimals), '0');
   std::string kept = whole + fraction;
