@@ -9,9 +9,9 @@ Behaviour::~Behaviour() = default;
 
 // The base versions record that a class does not implement the moment, so
 // the engine stops calling it.
-void Behaviour::FixedUpdate() { unimplemented_ |= kFixedUpdate; }
-void Behaviour::Update() { unimplemented_ |= kUpdate; }
-void Behaviour::LateUpdate() { unimplemented_ |= kLateUpdate; }
+void Behaviour::FixedUpdate() { detail::State().DropMoment(*this, kFixedUpdate); }
+void Behaviour::Update() { detail::State().DropMoment(*this, kUpdate); }
+void Behaviour::LateUpdate() { detail::State().DropMoment(*this, kLateUpdate); }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (Engine* engine = Engine::TryCurrent()) {

@@ -32,7 +32,7 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
   return v;
 }
 
-Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 const& target_in, Vector2& currentVelocity,
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target_in, Vector2& currentVelocity,
                             float smoothTime, float maxSpeed, float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = Mathf::Max(0.0001f, smoothTime);

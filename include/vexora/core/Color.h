@@ -21,8 +21,8 @@ struct Color {
   constexpr Color() = default;
   constexpr Color(float r, float g, float b) : r(r), g(g), b(b) {}
   constexpr Color(float r, float g, float b, float a) : r(r), g(g), b(b), a(a) {}
-  constexpr Color(const Vector4& v) : r(v.x), g(v.y), b(v.z), a(v.w) {}  // NOLINT: implicit by design
-  constexpr operator Vector4() const { return {r, g, b, a}; }            // NOLINT: implicit by design
+  constexpr Color(const Vector4& v) : r(v.x), g(v.y), b(v.z), a(v.w) {}
+  constexpr operator Vector4() const { return {r, g, b, a}; }
 
   static const Color white;
   static const Color black;

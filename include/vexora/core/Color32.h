@@ -19,10 +19,8 @@ struct Color32 {
 
   constexpr Color32() = default;
   constexpr Color32(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : r(r), g(g), b(b), a(a) {}
-  Color32(const Color& c);            // NOLINT: implicit by design
-  constexpr operator Color() const {  // NOLINT: implicit by design
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-  }
+  Color32(const Color& c);
+  constexpr operator Color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
   // Per channel x + (y - x) * t, truncated towards zero; t clamped to [0, 1].
   static Color32 Lerp(const Color32& x, const Color32& y, float t);

@@ -95,6 +95,8 @@ inline constexpr Matrix4x4 Matrix4x4::identity{Vector4{1, 0, 0, 0}, Vector4{0, 1
 inline constexpr Matrix4x4 Matrix4x4::zero{};
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+// A Vector3 converts to a Vector4 with w = 0, so `m * v3` transforms it as
+// a direction; use MultiplyPoint for points.
 Vector4 operator*(const Matrix4x4& a, const Vector4& v);
 // Approximate like Vector4: every column within 1e-5 of the other's.
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);

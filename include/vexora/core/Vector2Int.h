@@ -22,7 +22,7 @@ struct Vector2Int {
 
   constexpr Vector2Int() = default;
   constexpr Vector2Int(int x, int y) : x(x), y(y) {}
-  constexpr operator Vector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }  // NOLINT
+  constexpr operator Vector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 
   static const Vector2Int zero;
   static const Vector2Int one;

@@ -22,8 +22,8 @@ struct Vector3 {
   constexpr Vector3() = default;
   constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
   constexpr Vector3(float x, float y) : x(x), y(y) {}
-  constexpr Vector3(const Vector2& v) : x(v.x), y(v.y) {}  // NOLINT: implicit by design
-  constexpr operator Vector2() const { return {x, y}; }    // NOLINT: implicit by design
+  constexpr Vector3(const Vector2& v) : x(v.x), y(v.y) {}
+  constexpr operator Vector2() const { return {x, y}; }
 
   static const Vector3 zero;
   static const Vector3 one;

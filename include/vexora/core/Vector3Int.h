@@ -26,9 +26,7 @@ struct Vector3Int {
   constexpr Vector3Int(int x, int y, int z) : x(x), y(y), z(z) {}
   constexpr Vector3Int(int x, int y) : x(x), y(y) {}
   constexpr explicit Vector3Int(const Vector2Int& v) : x(v.x), y(v.y) {}
-  constexpr operator Vector3() const {  // NOLINT: implicit by design
-    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-  }
+  constexpr operator Vector3() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
   constexpr explicit operator Vector2Int() const { return {x, y}; }
 
   static const Vector3Int zero;

@@ -25,9 +25,9 @@ struct Vector4 {
   constexpr Vector4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
   constexpr Vector4(float x, float y, float z) : x(x), y(y), z(z) {}
   constexpr Vector4(float x, float y) : x(x), y(y) {}
-  constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z) {}  // NOLINT: implicit by design
-  constexpr Vector4(const Vector2& v) : x(v.x), y(v.y) {}          // NOLINT: implicit by design
-  constexpr operator Vector3() const { return {x, y, z}; }         // NOLINT: implicit by design
+  constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z) {}
+  constexpr Vector4(const Vector2& v) : x(v.x), y(v.y) {}
+  constexpr operator Vector3() const { return {x, y, z}; }
 
   static const Vector4 zero;
   static const Vector4 one;

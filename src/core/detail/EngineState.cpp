@@ -220,12 +220,20 @@ void EngineState::Compact(List l) {
   list_dirty[l] = false;
 }
 
-void EngineState::Enable(Behaviour& b) {
-  b.live_ = true;
+// Only started components are in the per-frame lists, so the passes need
+// no check; a component joins them right after its Start.
+void EngineState::JoinTickLists(Behaviour& b) {
   if (!(b.unimplemented_ & Behaviour::kFixedUpdate)) ListAdd(kFixed, b);
   if (!(b.unimplemented_ & Behaviour::kUpdate)) ListAdd(kUpdate, b);
   if (!(b.unimplemented_ & Behaviour::kLateUpdate)) ListAdd(kLate, b);
-  if (!b.started_) ListAdd(kStart, b);
+}
+
+void EngineState::Enable(Behaviour& b) {
+  b.live_ = true;
+  if (b.started_)
+    JoinTickLists(b);
+  else
+    ListAdd(kStart, b);
   Guard(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
@@ -236,17 +244,17 @@ void EngineState::Disable(Behaviour& b) {
 }
 
 template <class F>
-void EngineState::RunList(List l, std::uint8_t moment, F&& call) {
+void EngineState::RunList(List l, F&& call) {
   auto& v = lists[l];
   const std::size_t count = v.size();  // components added now join next frame
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = v[i];
-    if (!b || !b->started_) continue;
-    call(*b);
-    // The slot still holding `b` means it was neither destroyed nor disabled.
-    if (v[i] == b && (b->unimplemented_ & moment)) ListRemove(l, *b);
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (Behaviour* b = v[i]) call(*b);
   Compact(l);
+}
+
+void EngineState::DropMoment(Behaviour& b, std::uint8_t moment) {
+  b.unimplemented_ |= moment;
+  ListRemove(moment == Behaviour::kFixedUpdate ? kFixed : moment == Behaviour::kUpdate ? kUpdate : kLate, b);
 }
 
 void EngineState::Tick() {
@@ -277,8 +285,7 @@ void EngineState::Tick() {
     fixed_time += fixed_delta;
     ++steps;
     in_fixed_step = true;
-    RunList(kFixed, Behaviour::kFixedUpdate,
-            [](Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    RunList(kFixed, [](Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
     in_fixed_step = false;
   }
 
@@ -289,15 +296,17 @@ void EngineState::Tick() {
     ListRemove(kStart, *b);
     if (b->live_ && !b->started_) {
       b->started_ = true;
+      Ref<Behaviour> alive(b);
       Guard(*b, "Start", [&] { b->Start(); });
+      if (alive && b->live_) JoinTickLists(*b);
     }
   }
   Compact(kStart);
 
   // 5.-7.
-  RunList(kUpdate, Behaviour::kUpdate, [](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
+  RunList(kUpdate, [](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
   routines.Tick(frame_count, time, RealTime());
-  RunList(kLate, Behaviour::kLateUpdate, [](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  RunList(kLate, [](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 
   // 8. end of frame
   auto queue = std::move(destroy_queue);

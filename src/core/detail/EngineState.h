@@ -107,8 +107,11 @@ class EngineState {
   void Compact(List l);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
+  void JoinTickLists(Behaviour& b);
+  // Called by the base versions of the per-frame moments.
+  void DropMoment(Behaviour& b, std::uint8_t moment);
   template <class F>
-  void RunList(List l, std::uint8_t moment, F&& call);
+  void RunList(List l, F&& call);
 
   RoutineScheduler routines;
   bool in_tick = false;
