@@ -1,5 +1,6 @@
 #include "vexora/core/Vector2.h"
 
+#include "core/detail/SmoothDamp.h"
 #include "core/detail/TextFormat.h"
 
 namespace vexora {
@@ -32,26 +33,9 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
   return v;
 }
 
-Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target_in, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
-  smoothTime = Mathf::Max(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * deltaTime;
-  float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  Vector2 change = current - target_in;
-  Vector2 originalTo = target_in;
-  change = ClampMagnitude(change, maxSpeed * smoothTime);
-  Vector2 target = current - change;
-  Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-  currentVelocity = (currentVelocity - omega * temp) * decay;
-  Vector2 output = target + (change + temp) * decay;
-  // Never overshoot: arriving stops the spring.
-  if (Dot(originalTo - current, output - originalTo) > 0.0f) {
-    output = originalTo;
-    currentVelocity = zero;
-  }
-  return output;
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+  return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 std::string ToString(const Vector2& v) { return detail::FixedTuple(2, v.x, v.y); }

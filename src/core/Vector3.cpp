@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/detail/SmoothDamp.h"
 #include "core/detail/TextFormat.h"
 
 namespace vexora {
@@ -107,26 +108,9 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
   return ToFloat(Scaled(direction, length));
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target_in, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
-  smoothTime = Mathf::Max(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * deltaTime;
-  float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  Vector3 change = current - target_in;
-  Vector3 originalTo = target_in;
-  change = ClampMagnitude(change, maxSpeed * smoothTime);
-  Vector3 target = current - change;
-  Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-  currentVelocity = (currentVelocity - omega * temp) * decay;
-  Vector3 output = target + (change + temp) * decay;
-  // Never overshoot: arriving stops the spring.
-  if (Dot(originalTo - current, output - originalTo) > 0.0f) {
-    output = originalTo;
-    currentVelocity = zero;
-  }
-  return output;
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+  return detail::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 std::string ToString(const Vector3& v) { return detail::FixedTuple(2, v.x, v.y, v.z); }
