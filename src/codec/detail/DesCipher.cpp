@@ -1,0 +1,117 @@
+#include "codec/detail/DesCipher.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vexora/core/Logger.h"
+
+namespace vexora::detail {
+namespace {
+
+// The most recent OpenSSL error of this thread as text, and the thread's
+// error queue emptied so that stale entries never explain a later failure.
+std::string TakeOpenSslError() {
+  unsigned long code = 0;
+  unsigned long last = 0;
+  while ((code = ERR_get_error()) != 0) last = code;
+  if (last == 0) return "no detail from OpenSSL";
+  char text[256];
+  ERR_error_string_n(last, text, sizeof text);
+  return text;
+}
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+}  // namespace
+
+DesCipher::DesCipher(const char* legacy_provider) {
+  libctx_ = OSSL_LIB_CTX_new();
+  if (libctx_ == nullptr) {
+    error_ = "DES-CBC is unavailable: cannot create an OpenSSL library context (" + TakeOpenSslError() + ")";
+    return;
+  }
+  legacy_ = OSSL_PROVIDER_load(libctx_, legacy_provider);
+  if (legacy_ == nullptr) {
+    error_ = std::string("DES-CBC is unavailable: OpenSSL provider \"") + legacy_provider +
+             "\" could not be loaded (" + TakeOpenSslError() + ")";
+    return;
+  }
+  default_ = OSSL_PROVIDER_load(libctx_, "default");
+  if (default_ == nullptr) {
+    error_ = "DES-CBC is unavailable: OpenSSL provider \"default\" could not be loaded (" +
+             TakeOpenSslError() + ")";
+    return;
+  }
+  cipher_ = EVP_CIPHER_fetch(libctx_, "DES-CBC", nullptr);
+  if (cipher_ == nullptr) {
+    error_ = "DES-CBC is unavailable: OpenSSL cannot fetch it (" + TakeOpenSslError() + ")";
+  }
+}
+
+DesCipher::~DesCipher() {
+  EVP_CIPHER_free(cipher_);
+  if (default_ != nullptr) OSSL_PROVIDER_unload(default_);
+  if (legacy_ != nullptr) OSSL_PROVIDER_unload(legacy_);
+  OSSL_LIB_CTX_free(libctx_);
+}
+
+const DesCipher& DesCipher::Shared() {
+  static const DesCipher* const shared = new DesCipher();
+  return *shared;
+}
+
+std::optional<std::vector<std::uint8_t>> DesCipher::Run(bool encrypt, std::span<const std::uint8_t> in,
+                                                        std::span<const std::uint8_t> key,
+                                                        std::span<const std::uint8_t> iv) const {
+  const std::string_view what = encrypt ? "DES encryption failed: " : "DES decryption failed: ";
+  auto fail = [&](std::string_view reason) -> std::optional<std::vector<std::uint8_t>> {
+    std::string line(what);
+    line += reason;
+    Logger::Error(line);
+    return std::nullopt;
+  };
+  if (!ok()) return fail(error_);
+  if (key.size() != 8) return fail("the key must be 8 bytes, got " + std::to_string(key.size()));
+  if (iv.size() != 8) return fail("the IV must be 8 bytes, got " + std::to_string(iv.size()));
+  if (!encrypt && (in.empty() || in.size() % 8 != 0)) {
+    return fail("the ciphertext length " + std::to_string(in.size()) + " is not a non-zero multiple of 8");
+  }
+
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher_, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1) {
+    return fail("cannot set up the cipher (" + TakeOpenSslError() + ")");
+  }
+  // Padding grows the output by at most one block.
+  std::vector<std::uint8_t> out(in.size() + 8);
+  std::size_t written = 0;
+  std::size_t done = 0;
+  // EVP takes int lengths; feed larger inputs in pieces (a multiple of the block).
+  constexpr std::size_t kPiece = std::size_t{1} << 30;
+  while (done < in.size()) {
+    const std::size_t n = std::min(kPiece, in.size() - done);
+    int produced = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data() + written, &produced, in.data() + done, static_cast<int>(n)) != 1) {
+      return fail("the cipher rejected the input (" + TakeOpenSslError() + ")");
+    }
+    written += static_cast<std::size_t>(produced);
+    done += n;
+  }
+  int produced = 0;
+  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &produced) != 1) {
+    TakeOpenSslError();
+    return fail(encrypt ? std::string("cannot finish the last block") : std::string("bad padding"));
+  }
+  written += static_cast<std::size_t>(produced);
+  out.resize(written);
+  return out;
+}
+
+}  // namespace vexora::detail
