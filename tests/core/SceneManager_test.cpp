@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora_test/EngineFixture.h"
@@ -61,6 +63,18 @@ TEST_F(SceneManagerTest, HandlersMayUnregisterThemselvesWhileCalled) {
   Step();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(others, 2);
+}
+
+TEST_F(SceneManagerTest, AThrowingHandlerIsLoggedAndTheLoadCompletes) {
+  SceneManager::sceneLoaded() += [](Scene, LoadSceneMode) { throw std::runtime_error("hook failed"); };
+  int later = 0;
+  SceneManager::sceneLoaded() += [&](Scene, LoadSceneMode) { ++later; };
+  SceneManager::LoadScene(1);
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "main");
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Exception in a sceneLoaded handler: hook failed"));
+  EXPECT_EQ(later, 1);  // the other handlers still run
+  Step();
 }
 
 TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurvive) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -61,6 +62,28 @@ class Event {
   // Handlers run in the order added. An exception from a handler propagates
   // to the caller after the list is made consistent again.
   void Invoke(Args... args) {
+    Raise([](auto& h, auto&... a) { h(a...); }, args...);
+  }
+  void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
+
+  // As Invoke, but an exception from one handler goes to `on_error` and the
+  // remaining handlers still run.
+  template <class OnError>
+  void InvokeEach(OnError&& on_error, Args... args) {
+    Raise(
+        [&](auto& h, auto&... a) {
+          try {
+            h(a...);
+          } catch (...) {
+            on_error(std::current_exception());
+          }
+        },
+        args...);
+  }
+
+ private:
+  template <class Call>
+  void Raise(Call&& call, Args&... args) {
     struct Guard {
       Event* self;
       ~Guard() {
@@ -76,12 +99,10 @@ class Event {
     for (std::size_t i = 0; i < count; ++i) {
       if (!entries_[i].handler) continue;
       Handler h = entries_[i].handler;  // the handler may remove itself
-      h(args...);
+      call(h, args...);
     }
   }
-  void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
- private:
   struct Entry {
     EventToken token;
     Handler handler;

@@ -271,7 +271,7 @@ void EngineState::Tick() {
   ++frame_count;
 
   // 2. per-frame services
-  frame_started.Invoke();
+  RaiseEvent("frameStarted", frame_started);
 
   // 3. fixed steps
   const int max_steps = std::max(1, static_cast<int>(std::ceil(maximum_delta / fixed_delta - 1e-9)));
@@ -367,7 +367,7 @@ void EngineState::LoadNow(int build_index, LoadSceneMode mode) {
         if (r) DestroyGameObjectNow(*r);
       scenes.at(handle).loaded = false;
       scenes.at(handle).roots.clear();
-      scene_unloaded.Invoke(Scene(handle));
+      RaiseEvent("sceneUnloaded", scene_unloaded, Scene(handle));
     }
   }
   int handle = NewScene(entry->second.name, build_index);
@@ -384,7 +384,7 @@ void EngineState::LoadNow(int build_index, LoadSceneMode mode) {
   EndConstruction();
   building_scene = saved;
   level_load_time = time;
-  scene_loaded.Invoke(Scene(handle), mode);
+  RaiseEvent("sceneLoaded", scene_loaded, Scene(handle), mode);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -479,6 +479,10 @@ void EngineState::DestroyAll() {
 }
 
 // ---------------------------------------------------------------- errors
+
+void EngineState::LogEventException(const char* event, const char* what) {
+  Logger::Error(std::string("Exception in a ") + event + " handler: " + what);
+}
 
 void EngineState::LogException(const Component& c, const char* moment, const char* what) {
   const char* mangled = typeid(c).name();

@@ -129,6 +129,23 @@ class EngineState {
   template <class F>
   static void Guard(const Component& c, const char* moment, F&& f);
   static void LogException(const Component& c, const char* moment, const char* what);
+  // Raises an engine event; a handler that throws is logged and the others
+  // still run.
+  template <class E, class... A>
+  static void RaiseEvent(const char* name, E& event, A&&... args) {
+    event.InvokeEach(
+        [name](std::exception_ptr ex) {
+          try {
+            std::rethrow_exception(ex);
+          } catch (const std::exception& e) {
+            LogEventException(name, e.what());
+          } catch (...) {
+            LogEventException(name, "unknown exception");
+          }
+        },
+        std::forward<A>(args)...);
+  }
+  static void LogEventException(const char* event, const char* what);
 };
 
 inline EngineState& State() { return Engine::Current().state(); }
