@@ -1,0 +1,91 @@
+#include "vexora/services/PlayerCache.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+#include "vexora/assets/AssetRuntime.h"
+#include "vexora/assets/SettingsStore.h"
+
+namespace vexora {
+namespace {
+
+SettingsStore& Store() { return AssetRuntime::Current().settings(); }
+
+std::string_view Trimmed(std::string_view text) {
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// from_chars never looks at the locale; it takes no "+", so one is dropped
+// here (but not "+-1").
+template <class N>
+N ParseNumber(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  N value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || ptr != end) return N{};
+  return value;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool PlayerCache::HasKey(std::string_view key) { return Store().HasKey(key); }
+
+void PlayerCache::RemoveKey(std::string_view key) { Store().DeleteKey(key); }
+
+// A failed write is logged by the store.
+void PlayerCache::Write(std::string_view key, std::string_view text) { Store().SetString(key, text); }
+
+std::string PlayerCache::Read(std::string_view key) { return Store().GetString(key); }
+
+void PlayerCache::Refuse(std::string_view what) {
+  throw std::invalid_argument("Not support this type " + std::string(what));
+}
+
+std::string PlayerCache::TypeNameFrom(std::string_view signature) {
+  // GCC: "... Signature() [with T = short]"; Clang: "... Signature() [T = short]".
+  constexpr std::string_view marker = "T = ";
+  const std::size_t start = signature.find(marker);
+  const std::size_t end = signature.rfind(']');
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return std::string(signature);
+  std::string name(signature.substr(start + marker.size(), end - start - marker.size()));
+  // The compilers space declarators differently ("int [3]" or "int[3]",
+  // "char *" or "char*"); keep the unspaced form.
+  for (std::size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at)) {
+    const char next = at + 1 < name.size() ? name[at + 1] : '\0';
+    if (next == '[' || next == '*' || next == '&')
+      name.erase(at, 1);
+    else
+      ++at;
+  }
+  return name;
+}
+
+double PlayerCache::ParseDouble(std::string_view text) { return ParseNumber<double>(text); }
+
+long long PlayerCache::ParseInt64(std::string_view text) { return ParseNumber<long long>(text); }
+
+int PlayerCache::ParseInt32(std::string_view text) { return ParseNumber<int>(text); }
+
+unsigned PlayerCache::ParseUInt32(std::string_view text) { return ParseNumber<unsigned>(text); }
+
+unsigned long long PlayerCache::ParseUInt64(std::string_view text) { return ParseNumber<unsigned long long>(text); }
+
+char PlayerCache::ParseChar(std::string_view text) { return text.size() == 1 ? text.front() : '\0'; }
+
+bool PlayerCache::ParseBool(std::string_view text) { return EqualsIgnoringCase(Trimmed(text), "true"); }
+
+}  // namespace vexora
