@@ -21,6 +21,12 @@
 //                               resumes in the same frame in which it ends, and
 //                               an exception thrown by it is rethrown in the parent
 //
+// Compiler traps: g++ 12 destroys a capturing lambda that is built inside a
+// co_await expression one time too many (co_await f([c] {...})): build it
+// into a named variable first. clang 14 with -fsanitize=function cannot
+// compile a coroutine that is a template or defined inline in a header:
+// define routine bodies in .cpp files.
+//
 // A Routine object owns its coroutine frame: destroying it (or stopping the
 // routine) destroys the frame with its locals. Routines are lazy: nothing runs
 // until StartCoroutine or a parent's co_await.
