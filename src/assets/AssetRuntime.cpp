@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "vexora/assets/BundleCache.h"
 #include "vexora/assets/SettingsStore.h"
 #include "vexora/assets/WebRequestSystem.h"
 #include "vexora/core/Engine.h"
@@ -15,10 +16,13 @@ struct AssetRuntime::Impl {
   Engine& engine;
   WebRequestSystem requests;
   SettingsStore settings;
+  BundleCache bundleCache;
   EventToken poll_token = 0;
 
   explicit Impl(Engine& e)
-      : engine(e), settings(e.options().persistent_data_path / "settings.db") {}
+      : engine(e),
+        settings(e.options().persistent_data_path / "settings.db"),
+        bundleCache(e.options().persistent_data_path / "BundleCache") {}
 };
 
 AssetRuntime::AssetRuntime(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
@@ -40,5 +44,7 @@ AssetRuntime& AssetRuntime::Current() {
 AssetRuntime* AssetRuntime::TryCurrent() { return g_current; }
 
 SettingsStore& AssetRuntime::settings() { return impl_->settings; }
+
+BundleCache& AssetRuntime::bundleCache() { return impl_->bundleCache; }
 
 }  // namespace vexora

@@ -1,0 +1,13 @@
+#pragma once
+// CRC-32 (ISO-HDLC: polynomial 0xEDB88320 reflected, as ZIP, PNG and zlib),
+// table-driven eight bytes at a time.
+
+#include <cstdint>
+#include <span>
+
+namespace vexora::detail {
+
+// Continues `crc` (0 to start) over the bytes.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
+
+}  // namespace vexora::detail

@@ -1,0 +1,330 @@
+// Runs the built vexora-bundle binary on the sample content and on small
+// broken content folders, and reads what it wrote as a client would.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "vexora/assets/AssetBundle.h"
+#include "vexora/assets/AssetBundleManifest.h"
+#include "vexora/assets/Sprite.h"
+#include "vexora/assets/TextAsset.h"
+#include "vexora/assets/Texture2D.h"
+#include "vexora/codec/Md5.h"
+#include "vexora/core/LogCapture.h"
+#include "vexora/core/Template.h"
+#include "vexora/launcher/UpdateManifest.h"
+#include "vexora_test/TempDir.h"
+
+namespace vexora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::string text = ReadText(path);
+  return {text.begin(), text.end()};
+}
+
+void Write(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs the tool with the arguments; its output goes through files in `scratch`.
+ToolRun Tool(const std::vector<std::string>& args, const fs::path& scratch) {
+  std::string command = Quote(VEXORA_BUNDLE_TOOL);
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " >" + Quote((scratch / "stdout").string()) + " 2>" + Quote((scratch / "stderr").string());
+  int raw = std::system(command.c_str());
+  ToolRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadText(scratch / "stdout");
+  r.err = ReadText(scratch / "stderr");
+  return r;
+}
+
+// Every file below a folder with its bytes, for comparing two outputs.
+std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files.emplace_back(fs::relative(e.path(), root).string(), ReadText(e.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class VexoraBundle : public ::testing::Test {
+ protected:
+  ToolRun Build(const fs::path& content, const fs::path& out, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"build", content.string(), "--out", out.string(), "--version", "7"};
+    args.insert(args.end(), more.begin(), more.end());
+    return Tool(args, scratch_.path());
+  }
+
+  test::TempDir scratch_;
+  test::TempDir work_;
+  LogCapture log_;
+};
+
+TEST_F(VexoraBundle, BuildsTheSampleContentIntoTheUpdateServerLayout) {
+  const fs::path out = work_ / "1.0.3";
+  ToolRun r = Build(VEXORA_SAMPLE_CONTENT, out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("built 3 bundles, version 7"), std::string::npos) << r.out;
+
+  const fs::path android = out / "Android";
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(out)) files.push_back(fs::relative(e.path(), out).string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Android", "Android/AssetBundles", "Android/AssetBundles/AssetBundles",
+                                             "Android/AssetBundles/prefab_p", "Android/AssetBundles/text_p",
+                                             "Android/AssetBundles/ui_p", "Android/UpdateManifest.txt"}));
+
+  // The manifest: compact, keys in order, bundles in load order.
+  const std::string text = ReadText(android / "UpdateManifest.txt");
+  EXPECT_EQ(text.find_first_of(" \n"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("{\"Version\":7,\"Items\":{\"text_p\":{\"Name\":\"text_p\",\"Hash\":\"", 0), 0u) << text;
+  std::string error;
+  auto manifest = UpdateManifest::FromJson(text, &error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(manifest->ToJson(), text);
+  std::vector<std::string> order;
+  for (const auto& [name, item] : *manifest->Items) order.push_back(name);
+  EXPECT_EQ(order, (std::vector<std::string>{"text_p", "ui_p", "prefab_p"}));
+
+  auto manifestBundle = AssetBundle::LoadFromFile(android / "AssetBundles" / "AssetBundles", &error);
+  ASSERT_TRUE(manifestBundle) << error;
+  EXPECT_EQ(manifestBundle->name(), "AssetBundles");
+  auto* deps = manifestBundle->LoadAsset<AssetBundleManifest>(AssetBundleManifest::kAssetName);
+  ASSERT_TRUE(deps);
+  EXPECT_EQ(deps->GetAllAssetBundles(), (std::vector<std::string>{"prefab_p", "text_p", "ui_p"}));
+  EXPECT_EQ(deps->GetAllDependencies("prefab_p"), (std::vector<std::string>{"text_p", "ui_p"}));
+
+  for (const auto& [name, item] : *manifest->Items) {
+    SCOPED_TRACE(name);
+    auto bytes = ReadBytes(android / "AssetBundles" / name);
+    EXPECT_EQ(item.Name, name);
+    EXPECT_EQ(item.Size, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(item.CRC, AssetBundle::ComputeCrc(bytes));
+    EXPECT_EQ(item.GetHash(), Hash128(*Md5::Hash(bytes)));
+    EXPECT_EQ(item.Hash, item.GetHash().ToString());
+    EXPECT_EQ(deps->GetAssetBundleHash(name), item.GetHash());
+  }
+
+  auto prefab = AssetBundle::LoadFromFile(android / "AssetBundles" / "prefab_p");
+  ASSERT_TRUE(prefab);
+  auto* canvas = prefab->LoadAsset<Template>("prefab_p/Canvas");
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(canvas->name(), "Canvas");
+  EXPECT_EQ(canvas->rootName(), "Canvas");
+
+  auto ui = AssetBundle::LoadFromFile(android / "AssetBundles" / "ui_p");
+  ASSERT_TRUE(ui);
+  auto sprites = ui->LoadAssetWithSubAssets<Sprite>("ui_p/icons");
+  ASSERT_EQ(sprites.size(), 4u);
+  EXPECT_EQ(sprites[0]->name(), "icons_0");
+  EXPECT_EQ(sprites[0]->rect(), Rect(0, 32, 32, 32));  // top left
+  EXPECT_EQ(sprites[3]->rect(), Rect(32, 0, 32, 32));  // bottom right
+  EXPECT_EQ(sprites[0]->pivot(), Vector2(0.5f, 0.0f));
+  // The red square sits in the top-left cell.
+  EXPECT_EQ(sprites[0]->texture()->GetPixel32(16, 48), Color32(220, 40, 40, 255));
+
+  auto texts = AssetBundle::LoadFromFile(android / "AssetBundles" / "text_p");
+  ASSERT_TRUE(texts);
+  EXPECT_EQ(texts->GetAllAssetNames(), (std::vector<std::string>{"text_p/config/settings", "text_p/greeting"}));
+  auto* greeting = texts->LoadAsset<TextAsset>("text_p/greeting");
+  ASSERT_TRUE(greeting);
+  EXPECT_EQ(greeting->text(), "你好，冒险者！欢迎来到 Vexora。\n");
+  EXPECT_EQ(greeting->name(), "greeting");
+}
+
+TEST_F(VexoraBundle, SameInputGivesTheSameBytes) {
+  // A copy of the content elsewhere, so that its location makes no difference either.
+  fs::copy(VEXORA_SAMPLE_CONTENT, work_ / "copy", fs::copy_options::recursive);
+  ASSERT_EQ(Build(VEXORA_SAMPLE_CONTENT, work_ / "a").status, 0);
+  ASSERT_EQ(Build(work_ / "copy", work_ / "b").status, 0);
+  EXPECT_EQ(Snapshot(work_ / "a"), Snapshot(work_ / "b"));
+
+  // A changed asset changes its bundle's hash and nothing else's.
+  Write(work_ / "copy" / "text_p" / "greeting.txt", "changed");
+  ASSERT_EQ(Build(work_ / "copy", work_ / "c").status, 0);
+  auto before = UpdateManifest::FromJson(ReadText(work_ / "a" / "Android" / "UpdateManifest.txt"));
+  auto after = UpdateManifest::FromJson(ReadText(work_ / "c" / "Android" / "UpdateManifest.txt"));
+  EXPECT_NE(before->Items->find("text_p")->Hash, after->Items->find("text_p")->Hash);
+  EXPECT_EQ(before->Items->find("ui_p")->Hash, after->Items->find("ui_p")->Hash);
+}
+
+TEST_F(VexoraBundle, PackageLayoutPutsTheFilesAtTheTop) {
+  ToolRun r = Build(VEXORA_SAMPLE_CONTENT, work_ / "StreamingAssets", {"--layout", "package"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(work_ / "StreamingAssets" / "UpdateManifest.txt"));
+  EXPECT_TRUE(fs::is_regular_file(work_ / "StreamingAssets" / "AssetBundles" / "AssetBundles"));
+  EXPECT_TRUE(fs::is_regular_file(work_ / "StreamingAssets" / "AssetBundles" / "prefab_p"));
+  EXPECT_FALSE(fs::exists(work_ / "StreamingAssets" / "Android"));
+}
+
+struct BadContent {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> files;  // path below the content folder, text
+  const char* reason;
+};
+
+const char kPng1x1[] = "\x89PNG\r\n\x1a\n";  // a signature and nothing else
+
+TEST_F(VexoraBundle, BadInputStopsTheBuildWithOneLineAndWritesNothing) {
+  const std::vector<BadContent> cases = {
+      {"unknown extension", {{"a_p/sound.wav", "RIFF"}}, "a_p/sound.wav: unknown asset type (extension \".wav\")"},
+      {"no extension", {{"a_p/LICENSE", "x"}}, "a_p/LICENSE: unknown asset type"},
+      {"unknown declared type",
+       {{"a_p/clip.dat", "x"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"AudioClip"}})"}},
+       "unknown asset type \"AudioClip\""},
+      {"unsafe bundle name", {{"bad\\name/a.txt", "x"}}, "is not a safe bundle name"},
+      {"control character in a bundle name", {{"bad\x01name/a.txt", "x"}}, "is not a safe bundle name"},
+      {"reserved name", {{"AssetBundles/a.txt", "x"}}, "reserved for the manifest bundle"},
+      {"names differing in case", {{"UI_P/a.txt", "x"}, {"ui_p/b.txt", "y"}}, "give the same name \"ui_p\""},
+      {"dependency cycle",
+       {{"a_p/bundle.json", R"({"dependencies":["b_p"]})"}, {"a_p/x.txt", "x"},
+        {"b_p/bundle.json", R"({"dependencies":["a_p"]})"}, {"b_p/y.txt", "y"}},
+       "dependency cycle: a_p -> b_p -> a_p"},
+      {"missing dependency",
+       {{"a_p/bundle.json", R"({"dependencies":["ghost_p"]})"}, {"a_p/x.txt", "x"}},
+       "'a_p' depends on 'ghost_p', which is not a bundle of this build"},
+      {"bad PNG", {{"a_p/icon.png", kPng1x1}}, "a_p/icon.png:"},
+      {"bad template", {{"a_p/Main.prefab", "{\"name\": "}}, "a_p/Main.prefab:"},
+      {"description not JSON", {{"a_p/bundle.json", "{oops"}, {"a_p/x.txt", "x"}}, "a_p/bundle.json is not JSON"},
+      {"unknown description key",
+       {{"a_p/bundle.json", R"({"dependancies":[]})"}, {"a_p/x.txt", "x"}},
+       "unknown key \"dependancies\""},
+      {"settings for a missing texture",
+       {{"a_p/bundle.json", R"({"textures":{"gone.png":{}}})"}, {"a_p/x.txt", "x"}},
+       "names \"gone.png\", which is not a file of the bundle"},
+      {"two files, one asset name", {{"a_p/x.txt", "x"}, {"a_p/x.json", "{}"}}, "used twice"},
+      {"no bundle at all", {{"README.md", "hello"}}, "holds no bundle folder"},
+  };
+  for (const BadContent& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir content;
+    for (const auto& [path, text] : c.files) Write(content / path, text);
+    test::TempDir parent;
+    const fs::path out = parent / "out";
+    ToolRun r = Build(content.path(), out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("vexora-bundle: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // Nothing at all: no output folder, no temporary folder beside it.
+    EXPECT_TRUE(fs::is_empty(parent.path()));
+  }
+}
+
+TEST_F(VexoraBundle, AnEarlierBuildIsReplacedOnlyWithForce) {
+  const fs::path out = work_ / "out";
+  ASSERT_EQ(Build(VEXORA_SAMPLE_CONTENT, out).status, 0);
+  Write(out / "Android" / "stale.txt", "from before");
+
+  ToolRun again = Build(VEXORA_SAMPLE_CONTENT, out);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("is not empty (pass --force"), std::string::npos) << again.err;
+  EXPECT_TRUE(fs::exists(out / "Android" / "stale.txt"));
+
+  ToolRun forced = Build(VEXORA_SAMPLE_CONTENT, out, {"--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_FALSE(fs::exists(out / "Android" / "stale.txt"));
+  EXPECT_TRUE(fs::exists(out / "Android" / "UpdateManifest.txt"));
+
+  // A folder that is not a build output is never replaced.
+  Write(work_ / "precious" / "notes.txt", "keep me");
+  ToolRun refused = Build(VEXORA_SAMPLE_CONTENT, work_ / "precious", {"--force"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("refusing to replace"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadText(work_ / "precious" / "notes.txt"), "keep me");
+
+  // Only the build outputs are left beside them.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(work_.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"out", "precious"}));
+}
+
+TEST_F(VexoraBundle, ListShowsABundlesAssets) {
+  ASSERT_EQ(Build(VEXORA_SAMPLE_CONTENT, work_ / "out").status, 0);
+  const fs::path bundles = work_ / "out" / "Android" / "AssetBundles";
+  ToolRun ui = Tool({"list", (bundles / "ui_p").string()}, scratch_.path());
+  ASSERT_EQ(ui.status, 0) << ui.err;
+  EXPECT_EQ(ui.out.rfind("bundle ui_p  crc ", 0), 0u) << ui.out;
+  EXPECT_NE(ui.out.find("ui_p/icons  \"icons\"  Texture2D  64x64\n"), std::string::npos) << ui.out;
+  EXPECT_NE(ui.out.find("    \"icons_3\"  Sprite  rect 32,0,32,32  pivot 0.5,0  ppu 100\n"), std::string::npos)
+      << ui.out;
+
+  ToolRun manifest = Tool({"list", (bundles / "AssetBundles").string()}, scratch_.path());
+  ASSERT_EQ(manifest.status, 0) << manifest.err;
+  EXPECT_NE(manifest.out.find("    bundle prefab_p  "), std::string::npos) << manifest.out;
+  EXPECT_NE(manifest.out.find("  needs text_p ui_p\n"), std::string::npos) << manifest.out;
+
+  ToolRun bad = Tool({"list", (work_ / "out" / "Android" / "UpdateManifest.txt").string()}, scratch_.path());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("not a bundle"), std::string::npos) << bad.err;
+}
+
+TEST_F(VexoraBundle, UsageErrorsAndHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* text;  // in stdout for status 0, in stderr otherwise
+  };
+  const std::vector<Case> cases = {
+      {{}, 2, "no command"},
+      {{"bake"}, 2, "unknown command \"bake\""},
+      {{"--help"}, 0, "vexora-bundle build CONTENT_DIR --out DIR --version N"},
+      {{"build", "--help"}, 0, "DIR/Android/UpdateManifest.txt"},
+      {{"list", "--help"}, 0, "Usage: vexora-bundle list BUNDLE"},
+      {{"build", "content"}, 2, "build needs --out DIR"},
+      {{"build", "content", "--out", "o"}, 2, "build needs --version N"},
+      {{"build", "content", "--out", "o", "--version", "seven"}, 2, "--version needs a 32-bit whole number"},
+      {{"build", "content", "--out", "o", "--version", "4294967296"}, 2, "--version needs a 32-bit whole number"},
+      {{"build", "content", "--out", "o", "--version", "1", "--layout", "ios"}, 2, "--layout is server or package"},
+      {{"build", "content", "--out", "o", "--version", "1", "--fast"}, 2, "unknown option --fast"},
+      {{"build", "--out", "o", "--version", "1"}, 2, "build needs a content folder"},
+      {{"build", (work_ / "none").string(), "--out", (work_ / "o").string(), "--version", "1"}, 1, "is not a folder"},
+      {{"list"}, 2, "list takes one bundle file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ToolRun r = Tool(c.args, scratch_.path());
+    EXPECT_EQ(r.status, c.status);
+    const std::string& where = c.status == 0 ? r.out : r.err;
+    EXPECT_NE(where.find(c.text), std::string::npos) << where;
+    if (c.status != 0) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(work_ / "o"));
+}
+
+}  // namespace
+}  // namespace vexora
