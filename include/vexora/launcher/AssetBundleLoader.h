@@ -1,0 +1,90 @@
+#pragma once
+// Class-wide loading steps over the engine's web requests and bundle cache:
+// a bundle in three forms, a file's size, a build folder's manifest bundle,
+// and a text or a byte array. Each step is a resumable routine that the
+// caller runs (usually nested in its own); it does nothing until it is run
+// and ends by calling its callback once. An absent callback is skipped.
+// Addresses may be "http://" URLs, file URLs or local paths: the request
+// facility reads them all the same way.
+//
+// Error texts: a bundle or size step passes the empty text on success; a
+// text or byte step passes no text at all (std::nullopt). A caller counts a
+// call as successful when the error text is absent or empty. On failure the
+// text is the request's error description (never empty) and the result is
+// none: no bundle, no text, no bytes, or a size of -1. An HTTP error status
+// counts as a failure like a network error. No step retries or times out by
+// itself beyond the request facility's stall limit; retrying is the caller's
+// business.
+//
+// Joining an address and a bundle name puts one "/" between them unless the
+// address already ends with one.
+//
+// The bundle steps first wait, a frame at a time, until the bundle cache of
+// the current AssetRuntime is ready (they also wait while there is none).
+//
+// Speed counters: only the versioned form writes AssetBundleUpdate's
+// downloadSize (bytes received so far, set to 0 when the request starts)
+// and downloadSpeed (the bytes gained since the last frame in which bytes
+// arrived, divided by the length of the frame just ended, in bytes per
+// second). A frame without new bytes, or one of no measurable length,
+// leaves the speed alone. While a request is served from the bundle cache
+// the counters are left alone, and downloadSize takes the final count when
+// the request ends. Only one versioned request at a time should run.
+//
+// A loaded bundle is shared with the caller (std::shared_ptr); the step
+// keeps no reference to it or to its request once it has ended. Main thread
+// only; the steps keep no state between calls.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vexora/assets/CachedAssetBundle.h"
+#include "vexora/assets/Hash128.h"
+#include "vexora/core/Routine.h"
+
+namespace vexora {
+
+class AssetBundle;
+
+class AssetBundleLoader {
+ public:
+  using BundleCallback = std::function<void(const std::string& error, std::shared_ptr<AssetBundle> bundle)>;
+  using SizeCallback = std::function<void(const std::string& error, std::int64_t size)>;
+  using TextCallback = std::function<void(const std::optional<std::string>& error, std::optional<std::string> text)>;
+  using BytesCallback =
+      std::function<void(const std::optional<std::string>& error, std::optional<std::vector<std::uint8_t>> bytes)>;
+
+  // Versioned: url joined with assetBundleName, cached under that name and
+  // hash128. Served from the bundle cache without a transfer when it holds
+  // that version; otherwise fetched and stored. A CRC of 0 asks for no
+  // check; a bundle that does not match a non-zero CRC is a failure. On
+  // success every other cached version of assetBundleName is dropped.
+  static Routine LoadAssetBundle(std::string url, std::string assetBundleName, Hash128 hash128, std::uint32_t CRC,
+                                 BundleCallback callback);
+  // Plain: url joined with assetBundleName, bypassing the bundle cache.
+  static Routine LoadAssetBundle(std::string url, std::string assetBundleName, std::uint32_t CRC,
+                                 BundleCallback callback);
+  // Cached-record: url exactly as given, with the record as cache key.
+  static Routine LoadAssetBundle(std::string url, CachedAssetBundle cachedAssetBundle, std::uint32_t CRC,
+                                 BundleCallback callback);
+
+  // HEAD request; the size is the "Content-Length" header as a 64-bit
+  // number, 0 when it is missing or not a number.
+  static Routine LoadAssetBundleSize(std::string url, SizeCallback callback);
+
+  // The manifest bundle of a build folder, which carries the folder's name:
+  // the plain form with url, the last path segment of url without its
+  // extension as the name, and CRC 0. So ".../AssetBundles" is requested
+  // as ".../AssetBundles/AssetBundles".
+  static Routine LoadAssetBundleManifest(std::string url, BundleCallback callback);
+
+  // GET; the body as text (its bytes unchanged, UTF-8) or as raw bytes.
+  static Routine LoadTextAsset(std::string url, TextCallback callback);
+  static Routine LoadByteAsset(std::string url, BytesCallback callback);
+};
+
+}  // namespace vexora
