@@ -23,6 +23,7 @@
 
 #include "vexora/core/BuildSettings.h"
 #include "vexora/devserver/GameServer.h"
+#include "vexora/devserver/KcpGameServer.h"
 #include "vexora/devserver/TcpGameServer.h"
 
 namespace {
@@ -32,21 +33,24 @@ using vexora::GameServer;
 using vexora::GameServerListener;
 
 constexpr std::string_view kUsage =
-    "Usage: vexora-devserver [--tcp-port N] (--settings FILE | --key KEY --iv IV)\n"
-    "Runs the test game server on 127.0.0.1 until interrupted.\n"
+    "Usage: vexora-devserver [--tcp-port N] [--kcp-port N] (--settings FILE | --key KEY --iv IV)\n"
+    "Runs the test game server on 127.0.0.1 over TCP and KCP until interrupted.\n"
     "\n"
     "  --tcp-port N     TCP port to listen on; 0 (the default) takes a free one\n"
+    "  --kcp-port N     UDP port of the KCP listener; 0 (the default) takes a free one\n"
     "  --settings FILE  build-settings file to read \"NetKey\" and \"NetIV\" from\n"
     "  --key KEY        payload key, 8 ASCII characters (overrides the file)\n"
     "  --iv IV          payload IV, 8 ASCII characters (overrides the file)\n"
     "  --help           this text\n"
     "\n"
-    "Prints \"listening tcp 127.0.0.1:PORT\" once listening, then session events.\n";
+    "Prints \"listening tcp 127.0.0.1:PORT\" and \"listening kcp 127.0.0.1:PORT\" once listening,\n"
+    "then session events.\n";
 
 constexpr const char* kHost = "127.0.0.1";
 
 struct Options {
   std::uint16_t tcpPort = 0;
+  std::uint16_t kcpPort = 0;
   std::optional<std::string> settingsFile;
   std::optional<std::string> key;
   std::optional<std::string> iv;
@@ -57,11 +61,11 @@ struct UsageError {
   std::string reason;
 };
 
-std::uint16_t ParsePort(std::string_view text) {
+std::uint16_t ParsePort(std::string_view option, std::string_view text) {
   unsigned value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value > 65535)
-    throw UsageError{"--tcp-port needs a port number 0..65535, not \"" + std::string(text) + "\""};
+    throw UsageError{std::string(option) + " needs a port number 0..65535, not \"" + std::string(text) + "\""};
   return static_cast<std::uint16_t>(value);
 }
 
@@ -76,7 +80,9 @@ Options ParseOptions(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--tcp-port") {
-      options.tcpPort = ParsePort(value());
+      options.tcpPort = ParsePort(arg, value());
+    } else if (arg == "--kcp-port") {
+      options.kcpPort = ParsePort(arg, value());
     } else if (arg == "--settings") {
       options.settingsFile = value();
     } else if (arg == "--key") {
@@ -103,6 +109,7 @@ BuildSettings LoadSettings(const Options& options) {
 std::vector<std::unique_ptr<GameServerListener>> StartListeners(GameServer& server, const Options& options) {
   std::vector<std::unique_ptr<GameServerListener>> listeners;
   listeners.push_back(std::make_unique<vexora::TcpGameServer>(server, kHost, options.tcpPort));
+  listeners.push_back(std::make_unique<vexora::KcpGameServer>(server, kHost, options.kcpPort));
   return listeners;
 }
 
