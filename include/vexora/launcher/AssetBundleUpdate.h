@@ -191,6 +191,7 @@ class AssetBundleUpdate {
   Routine LoadAssetBundle(std::string path, std::string packageName, UpdateManifest::ItemMap items,
                           BundleCallback callback, ExceptionCallback onException);
 
+  // Internal: what the routines of one updater share (defined in the .cpp).
   struct State;
 
  private:
