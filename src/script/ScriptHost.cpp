@@ -1,0 +1,7 @@
+#include "vexora/script/ScriptHost.h"
+
+namespace vexora {
+
+ScriptHost::~ScriptHost() = default;
+
+}  // namespace vexora
