@@ -1,0 +1,1 @@
+#include "vexora/launcher/EditorStart.h"

@@ -1,0 +1,21 @@
+#include "vexora/launcher/LauncherComponents.h"
+
+#include <typeindex>
+
+#include "vexora/core/ComponentFields.h"
+#include "vexora/launcher/EditorStart.h"
+#include "vexora/launcher/HotUpdate.h"
+#include "vexora/ui/UiComponents.h"
+
+namespace vexora {
+
+void RegisterLauncherComponents() {
+  RegisterUiComponents();
+  // HotUpdate finds its screen by child paths: it has no fields to fill.
+  if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
+    ComponentRegistry::Register<HotUpdate>("HotUpdate");
+  if (ComponentRegistry::Find(std::type_index(typeid(EditorStart))) == nullptr)
+    ComponentRegistry::Register<EditorStart>("EditorStart");
+}
+
+}  // namespace vexora

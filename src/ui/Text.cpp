@@ -1,0 +1,1 @@
+#include "vexora/ui/Text.h"

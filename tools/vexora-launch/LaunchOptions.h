@@ -1,0 +1,39 @@
+#pragma once
+// The command line of vexora-launch.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace vexora::launchtool {
+
+extern const char* const kUsage;
+
+// A bad command line; the text is the one-line reason.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::optional<std::string> updateUrl;  // without scheme
+  std::filesystem::path package;         // packaged data folder
+  std::filesystem::path data;            // writable data folder
+  std::optional<std::filesystem::path> settings;
+  std::filesystem::path scenes;
+  bool json = false;
+  std::optional<int> autoRetry;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  bool help = false;
+};
+
+// Throws UsageError. With neither --frames nor --seconds the main scene
+// runs for 60 frames.
+Options ParseOptions(int argc, char** argv);
+
+// The whole file, or absent with the reason in *error.
+std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::string* error);
+
+}  // namespace vexora::launchtool

@@ -1,0 +1,166 @@
+// vexora-launch: the client's headless shell. Opens the boot scene "Update"
+// against an update server, shows the boot screen in the terminal (a
+// progress bar with the count and the speed text; the retry dialog as an
+// OK/Cancel prompt, or answered by --auto-retry), then runs the main scene
+// and the hot-update scripts for a while.
+//
+// Exit status: 0 the main scene's root object "Canvas" was created; 1 the
+// player chose "Cancel"; 2 bad options; 3 the start failed otherwise (bad
+// settings or scenes, or the main scene came without its root object).
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "LaunchEvents.h"
+#include "LaunchOptions.h"
+#include "LaunchSettings.h"
+#include "ScreenWatch.h"
+#include "vexora/assets/AssetRuntime.h"
+#include "vexora/core/Application.h"
+#include "vexora/core/Engine.h"
+#include "vexora/core/GameObject.h"
+#include "vexora/core/Logger.h"
+#include "vexora/core/SceneManager.h"
+#include "vexora/core/Template.h"
+#include "vexora/launcher/Const.h"
+#include "vexora/launcher/HotUpdate.h"
+#include "vexora/launcher/LauncherComponents.h"
+#include "vexora/script/LuaScriptHost.h"
+
+namespace {
+
+using namespace vexora;
+using namespace vexora::launchtool;
+
+std::shared_ptr<Template> LoadScene(const std::filesystem::path& file) {
+  std::string error;
+  std::optional<std::string> text = ReadFileText(file, &error);
+  if (!text) throw std::runtime_error(error);
+  try {
+    return std::shared_ptr<Template>(Template::Parse(*text));
+  } catch (const TemplateError& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+}
+
+int Run(const Options& options) {
+  // Settings first: the engine reads them once, from the file given here.
+  LaunchSettings settings = LaunchSettings::Prepare(options);
+
+  EngineOptions engineOptions;
+  engineOptions.streaming_assets_path = options.package;
+  engineOptions.persistent_data_path = options.data;
+  engineOptions.settings_file = settings.file();
+  std::filesystem::create_directories(options.data);
+
+  Events events(options.json);
+  // Every log line becomes an event (JSON) or goes to stderr (terminal).
+  Logger::SetConsoleEnabled(false);
+  const int sink = Logger::AddSink([&events](LogLevel level, std::string_view text) { events.Log(level, text); });
+  struct SinkGuard {
+    int token;
+    ~SinkGuard() { Logger::RemoveSink(token); }
+  } sinkGuard{sink};
+
+  // The host outlives the engine: script components call into it until the
+  // engine has destroyed them.
+  LuaScriptHost host;
+  Engine engine(engineOptions);
+  Application::buildSettings();  // read now, so the prepared file may go
+  settings.Discard();
+  // What the start cannot go without, checked before it begins: a missing
+  // setting would otherwise stop the boot screen with nothing to retry.
+  (void)Const::updateUrl();
+  (void)HotUpdate::ScriptName();
+  AssetRuntime runtime(engine);
+  HotUpdate::scriptHost = &host;
+  RegisterLauncherComponents();
+
+  std::shared_ptr<Template> boot = LoadScene(options.scenes / "Update.json");
+  std::shared_ptr<Template> main = LoadScene(options.scenes / "main.json");
+  SceneManager::AddScene(0, "Update", [boot] { boot->Instantiate()->SetName(boot->rootName()); });
+  SceneManager::AddScene(1, "main", [main] { main->Instantiate()->SetName(main->rootName()); });
+
+  DialogAnswers answers(options.autoRetry);
+  bool cancelled = false;
+  SceneManager::sceneLoaded().Add([&](Scene scene, LoadSceneMode) {
+    events.SceneLoaded(scene.name());
+    if (scene.name() != "Update") return;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+      if (root->name() != boot->rootName()) continue;
+      root->AddComponent<ScreenWatch>()->Attach(&events, &answers, &cancelled);
+    }
+  });
+
+  SceneManager::LoadSceneImmediate(0);
+
+  // The frame loop at about 60 frames a second until the main scene has run
+  // for the asked time, or the application quits.
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  std::optional<Clock::time_point> mainSince;
+  long mainFrames = 0;
+  auto next = Clock::now();
+  for (;;) {
+    engine.Tick();
+    if (engine.quitRequested()) break;
+    const bool inMain = SceneManager::GetActiveScene().name() == "main";
+    if (inMain) {
+      if (!mainSince) mainSince = Clock::now();
+      ++mainFrames;
+      const bool framesDone = options.frames && mainFrames >= *options.frames;
+      const bool secondsDone =
+          options.seconds && Clock::now() - *mainSince >= std::chrono::duration<double>(*options.seconds);
+      if (framesDone || secondsDone) break;
+    }
+    next += kFrame;
+    const auto now = Clock::now();
+    if (next > now) {
+      std::this_thread::sleep_for(next - now);
+    } else {
+      next = now;
+    }
+  }
+
+  int status = 0;
+  if (cancelled) {
+    status = 1;
+  } else if (GameObject::Find(HotUpdate::RootPrefabName) == nullptr) {
+    events.Failure("the main scene has no root object \"" + HotUpdate::RootPrefabName + "\"");
+    status = 3;
+  }
+  HotUpdate::scriptHost = nullptr;
+  events.Exit(status);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << "vexora-launch: " << e.what() << " (see --help)\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  try {
+    return Run(*options);
+  } catch (const std::exception& e) {
+    std::cerr << "vexora-launch: " << e.what() << "\n";
+    return 3;
+  }
+}

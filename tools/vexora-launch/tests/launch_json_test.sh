@@ -1,0 +1,117 @@
+#!/bin/sh
+# The start end to end, unattended: the sample content is built and signed
+# (version 1 packaged, version 2 on a loopback update server with a changed
+# greeting), vexora-launch --json runs twice, and the event lines must show
+# the packaged pre-load, one download, the main scene and the scripts'
+# line; the second run loads from the bundle cache.
+#
+# Usage: launch_json_test.sh LAUNCH BUNDLE SCRIPTS UPDATE_SERVER SOURCE_DIR
+# With KEEP=DIR in the environment the event files are copied there.
+set -eu
+LAUNCH=$1 BUNDLE=$2 SCRIPTS=$3 SERVER=$4 SRC=$5
+PY=/usr/bin/python3
+W=$(mktemp -d)
+SERVER_PID=
+cleanup() {
+  [ -n "${KEEP:-}" ] && cp "$W"/*.jsonl "$KEEP"/ 2>/dev/null
+  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
+  rm -rf "$W"
+}
+trap cleanup EXIT INT TERM
+
+cp -r "$SRC/examples/content" "$W/content"
+cp "$SRC/examples/scripts/Canvas.prefab" "$W/content/prefab_p/Canvas.prefab"
+PUB=$("$SCRIPTS" keygen --out "$W/signing.key")
+"$SCRIPTS" pack --key "$W/signing.key" --script "$SRC/examples/scripts/HotUpdate.lua" --name HotUpdate.lua \
+  --modules core,log,script --out "$W/content/scripts_p" >/dev/null
+"$BUNDLE" build "$W/content" --out "$W/package" --version 1 --layout package >/dev/null
+printf '更新后的问候\n' > "$W/content/text_p/greeting.txt"
+"$BUNDLE" build "$W/content" --out "$W/site/download/kvnp/1.0.3" --version 2 >/dev/null
+
+cat > "$W/package/BuildSettings.json" <<JSON
+{"AppVersion": "1.0.3", "UpdateHost": "127.0.0.1:1", "GameServerHost": "127.0.0.1",
+ "ScriptName": "HotUpdate.lua", "AOTMetaAssemblyNames": ["core", "log", "script"],
+ "ScriptSigningPublicKey": "$PUB", "NetKey": "vexora-k", "NetIV": "vexora-i"}
+JSON
+
+"$SERVER" --root "$W/site" > "$W/server.log" 2>&1 &
+SERVER_PID=$!
+PORT=
+for _ in $(seq 1 200); do
+  PORT=$(sed -n 's/^listening http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$W/server.log")
+  [ -n "$PORT" ] && break
+  sleep 0.05
+done
+[ -n "$PORT" ] || { echo "update server did not start"; cat "$W/server.log"; exit 1; }
+
+run() {
+  set +e
+  "$LAUNCH" --package "$W/package" --data "$W/data" --update-url "127.0.0.1:$PORT" --json --auto-retry 0 \
+    --frames 10 > "$W/$1.jsonl" 2> "$W/$1.err"
+  STATUS=$?
+  set -e
+  [ "$STATUS" -eq 0 ] || { echo "vexora-launch exited $STATUS"; cat "$W/$1.jsonl" "$W/$1.err"; exit 1; }
+}
+
+run first
+run second
+
+# No update server: one "OK", then "Cancel" ends the run with status 1.
+set +e
+"$LAUNCH" --package "$W/package" --data "$W/data-none" --update-url "127.0.0.1:1" --json --auto-retry 1 \
+  > "$W/cancel.jsonl" 2> "$W/cancel.err"
+STATUS=$?
+set -e
+[ "$STATUS" -eq 1 ] || { echo "vexora-launch without a server exited $STATUS"; cat "$W/cancel.jsonl"; exit 1; }
+
+"$PY" - "$W/first.jsonl" "$W/second.jsonl" "$W/cancel.jsonl" <<'PY'
+import json, sys
+
+def events(path):
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+def logs(evs):
+    return [e["text"] for e in evs if e["event"] == "log"]
+
+def check(cond, what, evs):
+    if not cond:
+        print("FAILED:", what)
+        for e in evs:
+            print(json.dumps(e, ensure_ascii=False))
+        sys.exit(1)
+
+first = events(sys.argv[1])
+second = events(sys.argv[2])
+for evs in (first, second):
+    kinds = [e["event"] for e in evs]
+    scenes = [e["name"] for e in evs if e["event"] == "scene"]
+    check(scenes == ["Update", "main"], "the boot scene, then the main scene", evs)
+    check(evs[-1] == {"event": "exit", "status": 0}, "exit status 0 last", evs)
+    check("dialog" not in kinds and "error" not in kinds, "no failure", evs)
+    main_at = kinds.index("scene", kinds.index("scene") + 1)
+    after = [e.get("text") for e in evs[main_at:] if e["event"] == "log"]
+    check("GameRoot awake: Vexora" in after and "hot-update scripts running" in after,
+          "the scripts' lines after the main scene", evs)
+    lines = logs(evs)
+    check("load Assembly" in lines, "the assembly loaded", evs)
+    for name in ("core", "log", "script"):
+        check(name + " mode:SuperSet result:OK" in lines, "metadata image " + name, evs)
+
+# First start: the packaged pre-load (4 bundles), then the server's list, of
+# which only text_p is downloaded.
+progress = [(e["index"], e["length"]) for e in first if e["event"] == "progress"]
+check(progress == [(i, 4) for i in range(4)] * 2, "the bar fills twice over 4 bundles", first)
+check("Load From Remote" in logs(first), "the server's list", first)
+check(logs(first).count("local cache") == 3, "three bundles from the cache", first)
+check(any(e["event"] == "speed" and e["text"].startswith("下载速度 (") for e in first), "the download speed", first)
+# Second start: everything from the bundle cache.
+check("Load From Cache" in logs(second), "the bundle cache", second)
+# Without a server: each failure is an error and a dialog; no main scene.
+cancel = events(sys.argv[3])
+seq = [(e["event"], e.get("answer")) for e in cancel if e["event"] in ("error", "dialog")]
+check(seq == [("error", None), ("dialog", "OK"), ("error", None), ("dialog", "Cancel")], "OK, then Cancel", cancel)
+check([e["name"] for e in cancel if e["event"] == "scene"] == ["Update"], "no main scene", cancel)
+check(cancel[-1] == {"event": "exit", "status": 1}, "exit status 1 last", cancel)
+print("ok")
+PY
