@@ -1,7 +1,7 @@
 // BetterList against std::vector over repeated cycles of the same sizes:
 // grow by n items, clear, grow by n again, release. Each benchmark reports
-// the allocations per cycle once warm (allocs/cycle, counted by the global
-// operator new below) and the items added per second (two per cycle and n).
+// the allocations per cycle once warm (allocs/cycle, counted by the replaced
+// global operator new) and the items added per second (two per cycle and n).
 //
 // BetterList runs beside a live engine (the pool's clean step reads its
 // frame counter); time stands still, so the clean step runs once and then
@@ -10,48 +10,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <type_traits>
 #include <vector>
 
 #include "vexora/collections/BetterList.h"
 #include "vexora/core/Clock.h"
 #include "vexora/core/Engine.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-[[gnu::noinline]] void* CountedAlloc(std::size_t bytes) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(bytes == 0 ? 1 : bytes);
-}
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-void* CountedAllocOrThrow(std::size_t bytes) {
-  if (void* p = CountedAlloc(bytes)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) { return CountedAllocOrThrow(bytes); }
-void* operator new[](std::size_t bytes) { return CountedAllocOrThrow(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-  return CountedAlloc(bytes);
-}
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-  return CountedAlloc(bytes);
-}
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+// Replaces the global operator new: included in this file only.
+#include "../tests/support/vexora_test/AllocationCounter.h"
 
 namespace {
 
@@ -124,9 +92,10 @@ void BM_Cycles(benchmark::State& state) {
     }
   };
   for (int i = 0; i < kWarmCycles; ++i) cycle();
-  const long before = g_allocations.load();
+  test::AllocationCounter::Start();
+  const long before = test::AllocationCounter::Count();
   for (auto _ : state) cycle();
-  const long allocations = g_allocations.load() - before;
+  const long allocations = test::AllocationCounter::Count() - before;
   state.counters["allocs/cycle"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * 2 * n);

@@ -2,52 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "FreshPool.h"
 #include "vexora/collections/BetterList.h"
 #include "vexora/core/Time.h"
+#include "vexora_test/AllocationCounter.h"  // replaces operator new: in this file only
 #include "vexora_test/EngineFixture.h"
-
-// Counts the allocations of the whole test program while `g_counting` is
-// set, to show that a warm pool allocates nothing. Every plain form of new
-// and delete is replaced, so that each pair matches (sanitizers check).
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-// Not inlined: the compiler would otherwise pair malloc with the standard
-// operator new at call sites and warn about the free.
-[[gnu::noinline]] void* CountedAlloc(std::size_t bytes) noexcept {
-  if (g_counting.load(std::memory_order_relaxed)) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  }
-  return std::malloc(bytes == 0 ? 1 : bytes);
-}
-[[gnu::noinline]] void CountedFree(void* p) noexcept { std::free(p); }
-void* CountedAllocOrThrow(std::size_t bytes) {
-  if (void* p = CountedAlloc(bytes)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t bytes) { return CountedAllocOrThrow(bytes); }
-void* operator new[](std::size_t bytes) { return CountedAllocOrThrow(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-  return CountedAlloc(bytes);
-}
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-  return CountedAlloc(bytes);
-}
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
 
 namespace vexora {
 namespace {
@@ -147,11 +108,11 @@ TEST_F(BufferPoolFrames, SteadyUseAllocatesNothingOnceThePoolIsWarm) {
   long allocations = 0;
   for (int i = 0; i < 5; ++i) {
     Step();
-    g_allocations = 0;
-    g_counting = true;
+    test::AllocationCounter::Reset();
+    test::AllocationCounter::Start();
     Cycle(a, b);
-    g_counting = false;
-    allocations += g_allocations;
+    test::AllocationCounter::Stop();
+    allocations += test::AllocationCounter::Count();
   }
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(BufferPool<T>::Shared().SpareNodeCount(), spare);

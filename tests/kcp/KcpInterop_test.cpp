@@ -6,27 +6,21 @@
 #include "vexora/kcp/KcpSession.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "vexora_test/GoKcpPeer.h"
 
 namespace vexora {
 namespace {
@@ -39,78 +33,6 @@ constexpr const char* kPeerPath = VEXORA_KCP_PEER;
 #else
 constexpr const char* kPeerPath = nullptr;
 #endif
-
-// The peer process, started with pipes on its standard input and output.
-// Destruction closes its input (it exits on that) and kills and reaps it.
-class PeerProcess {
- public:
-  PeerProcess() = default;
-  PeerProcess(const PeerProcess&) = delete;
-  PeerProcess& operator=(const PeerProcess&) = delete;
-  ~PeerProcess() {
-    if (toPeer_ >= 0) close(toPeer_);
-    if (fromPeer_ >= 0) close(fromPeer_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Starts the peer on 127.0.0.1 with a port of the system's choosing and
-  // reads back that port. Empty string on success, else the reason.
-  std::string Start(const char* path) {
-    int in[2];
-    int out[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return "pipe failed";
-    if (pipe2(out, O_CLOEXEC) != 0) {
-      close(in[0]);
-      close(in[1]);
-      return "pipe failed";
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::string arg0 = path;
-    std::string arg1 = "127.0.0.1:0";
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    const int rc = posix_spawn(&pid_, path, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    toPeer_ = in[1];
-    fromPeer_ = out[0];
-    if (rc != 0) {
-      pid_ = -1;
-      return std::string("cannot start the peer: ") + strerror(rc);
-    }
-
-    std::string line;
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
-    while (line.find('\n') == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-      if (left <= 0) return "the peer did not report its address";
-      pollfd p{fromPeer_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      char buf[128];
-      const ssize_t n = read(fromPeer_, buf, sizeof buf);
-      if (n <= 0) return "the peer exited before reporting its address";
-      line.append(buf, static_cast<std::size_t>(n));
-    }
-    const auto colon = line.rfind(':');
-    port_ = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
-    if (port_ <= 0 || port_ > 65535) return "unexpected address line: " + line;
-    return {};
-  }
-
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int toPeer_ = -1;
-  int fromPeer_ = -1;
-  int port_ = 0;
-};
 
 class UdpSocket {
  public:
@@ -149,7 +71,7 @@ class KcpInterop : public ::testing::Test {
  protected:
   void SetUp() override {
     if (kPeerPath == nullptr) GTEST_SKIP() << "go or Debian's kcp-go sources were not found at configure time";
-    const std::string failed = peer_.Start(kPeerPath);
+    const std::string failed = peer_.Start(kPeerPath, std::chrono::seconds(5));
     ASSERT_EQ(failed, "");
     ASSERT_TRUE(socket_.Connect(peer_.port()));
 
@@ -195,7 +117,7 @@ class KcpInterop : public ::testing::Test {
     return received;
   }
 
-  PeerProcess peer_;
+  test::GoKcpPeer peer_;
   UdpSocket socket_;
   std::unique_ptr<KcpSession> session_;
   int inputErrors_ = 0;

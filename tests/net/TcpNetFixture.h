@@ -7,16 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
-#include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,6 +24,8 @@
 #include "vexora/devserver/GameServerSession.h"
 #include "vexora/devserver/TcpGameServer.h"
 #include "vexora/net/TcpNet.h"
+#include "vexora_test/NetKeyEngine.h"
+#include "vexora_test/SteppedClock.h"
 #include "vexora_test/TempDir.h"
 
 namespace vexora::tcptest {
@@ -35,58 +33,8 @@ namespace vexora::tcptest {
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-// Virtual time for the engine and the heartbeat threads, which also counts
-// its sleepers: after Advance, a test waits until every sleeping thread has
-// handled the step and gone back to sleep, so heartbeats leave at exact
-// virtual seconds whatever the real scheduling.
-class SleeperClock final : public Clock, public WallClock {
- public:
-  static constexpr std::int64_t kUnixOrigin = 1'700'000'000'000;
-
-  double Now() const override {
-    std::lock_guard lock(mutex_);
-    return now_;
-  }
-  std::int64_t UnixMillis() const override {
-    std::lock_guard lock(mutex_);
-    return kUnixOrigin + static_cast<std::int64_t>(now_ * 1000.0 + 0.5);
-  }
-  bool SleepUntil(double deadline, std::stop_token stop) override {
-    std::unique_lock lock(mutex_);
-    const auto me = sleepers_.insert(deadline);
-    changed_.notify_all();
-    changed_.wait(lock, stop, [&] { return now_ >= deadline; });
-    sleepers_.erase(me);
-    changed_.notify_all();
-    return !stop.stop_requested();
-  }
-
-  void Advance(double seconds) {
-    {
-      std::lock_guard lock(mutex_);
-      now_ += seconds;
-    }
-    changed_.notify_all();
-  }
-
-  // Waits until exactly `count` threads sleep, each with its deadline still
-  // ahead. False after `timeout` of real time.
-  bool Settle(std::size_t count, std::chrono::milliseconds timeout = 10s) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] {
-      if (sleepers_.size() != count) return false;
-      for (double d : sleepers_)
-        if (d <= now_) return false;
-      return true;
-    });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::multiset<double> sleepers_;
-  double now_ = 0;
-};
+// Virtual time for the engine and the heartbeat threads.
+using test::SteppedClock;
 
 inline Bytes BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 inline std::string TextOf(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -122,7 +70,7 @@ class TcpNetFixture : public ::testing::Test {
   static constexpr const char* kIv = "tcpIV-07";
 
   TcpNetFixture()
-      : clock_(std::make_shared<SleeperClock>()),
+      : clock_(std::make_shared<SteppedClock>()),
         engine_(MakeEngine()),
         server_(Key8(kKey), Key8(kIv)),
         listener_(std::make_unique<TcpGameServer>(server_)) {
@@ -136,7 +84,7 @@ class TcpNetFixture : public ::testing::Test {
   }
 
   std::uint16_t port() const { return listener_->port(); }
-  SleeperClock& clock() { return *clock_; }
+  SteppedClock& clock() { return *clock_; }
   Engine& engine() { return *engine_; }
   GameServer& server() { return server_; }
 
@@ -158,7 +106,7 @@ class TcpNetFixture : public ::testing::Test {
   // threads have handled it, run one frame.
   void Second(std::size_t sleepers = 1) {
     clock_->Advance(1.0);
-    ASSERT_TRUE(clock_->Settle(sleepers)) << "heartbeat threads did not settle";
+    ASSERT_TRUE(clock_->WaitForSleepers(sleepers)) << "heartbeat threads did not settle";
     Frame();
   }
 
@@ -167,7 +115,7 @@ class TcpNetFixture : public ::testing::Test {
   std::shared_ptr<TcpNet> Connect(int& connected, const std::string& host = "Net") {
     auto client = TcpNet::NewInstance("127.0.0.1", port(), Host(host), [&connected] { ++connected; });
     EXPECT_TRUE(FramesUntil([&] { return connected > 0; })) << "never connected";
-    EXPECT_TRUE(clock_->Settle(1)) << "no heartbeat thread";
+    EXPECT_TRUE(clock_->WaitForSleepers(1)) << "no heartbeat thread";
     return client;
   }
 
@@ -194,17 +142,14 @@ class TcpNetFixture : public ::testing::Test {
     return key;
   }
   std::unique_ptr<Engine> MakeEngine() {
-    const auto file = dir_ / "BuildSettings.json";
-    std::ofstream(file) << R"({"NetKey":")" << kKey << R"(","NetIV":")" << kIv << R"("})";
     EngineOptions o;
     o.clock = clock_;
     o.wall_clock = clock_;
-    o.settings_file = file;
-    return std::make_unique<Engine>(std::move(o));
+    return test::NetKeyEngine(dir_.path(), kKey, kIv, std::move(o));
   }
 
   test::TempDir dir_;
-  std::shared_ptr<SleeperClock> clock_;
+  std::shared_ptr<SteppedClock> clock_;
   std::unique_ptr<Engine> engine_;
   GameServer server_;
   std::unique_ptr<TcpGameServer> listener_;

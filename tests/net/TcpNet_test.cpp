@@ -154,7 +154,7 @@ TEST_F(TcpNetTest, ARefusedConnectIsLoggedAndReportedOnce) {
             std::vector<std::string>{"(127.0.0.1:" + std::to_string(refusing.port()) + ")连接失败"});
   // The heartbeat thread starts all the same; its sends find no connection,
   // which the Updater clears without calling the disarmed callback again.
-  ASSERT_TRUE(clock().Settle(1));
+  ASSERT_TRUE(clock().WaitForSleepers(1));
   for (int s = 0; s < 30; ++s) Second();
   EXPECT_EQ(disconnected, 1);
   EXPECT_EQ(connected, 0);
@@ -459,7 +459,7 @@ TEST_F(TcpNetTest, UnansweredHeartbeatsLeaveAt1_26_51And76AndTheFourthLosesTheCo
   std::vector<int> sentAt;
   for (int s = 1; s <= 76; ++s) {
     clock().Advance(1.0);
-    ASSERT_TRUE(clock().Settle(1));
+    ASSERT_TRUE(clock().WaitForSleepers(1));
     if (updater->HeartBeatNoReply.load() > static_cast<int>(sentAt.size())) sentAt.push_back(s);
     ASSERT_EQ(disconnected, 0) << s;
     Frame();
@@ -564,7 +564,7 @@ TEST_F(TcpNetTest, CloseAllRemovesTheUpdaterAndReconnectBringsANewOne) {
   Frame();
   EXPECT_EQ(host->GetComponent<TcpNet::Updater>(), nullptr);
   EXPECT_TRUE(server().WaitFor([](const GameServerStats& s) { return s.closeFrames == 1; }));
-  ASSERT_TRUE(clock().Settle(0)) << "the heartbeat thread still runs";
+  ASSERT_TRUE(clock().WaitForSleepers(0)) << "the heartbeat thread still runs";
   EXPECT_EQ(log_.Lines(LogLevel::Info), (std::vector<std::string>{"服务器连接成功", "network is closed!"}));
 
   int again = 0;

@@ -6,16 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +22,8 @@
 #include "vexora/core/LogCapture.h"
 #include "vexora/net/UDPNet.h"
 #include "vexora/net/WireFormat.h"
+#include "vexora_test/NetKeyEngine.h"
+#include "vexora_test/SteppedClock.h"
 #include "vexora_test/TempDir.h"
 
 namespace vexora::udptest {
@@ -32,60 +31,21 @@ namespace vexora::udptest {
 using Bytes = std::vector<std::uint8_t>;
 using RealClock = std::chrono::steady_clock;
 
-// Virtual time for the engine and the heartbeat threads. Unlike a plain
-// manual clock it counts its sleepers, so a test can advance time only once
-// every sleeping thread has handled the previous step and gone back to
-// sleep: heartbeats then leave at exact virtual seconds.
-class SteppedClock final : public Clock, public WallClock {
- public:
-  static constexpr std::int64_t kUnixOrigin = 1'700'000'000'000;
-
-  double Now() const override {
-    std::lock_guard lock(mutex_);
-    return now_;
-  }
-  std::int64_t UnixMillis() const override {
-    std::lock_guard lock(mutex_);
-    return kUnixOrigin + static_cast<std::int64_t>(now_ * 1000.0 + 0.5);
-  }
-  bool SleepUntil(double deadline, std::stop_token stop) override {
-    std::unique_lock lock(mutex_);
-    const auto me = sleepers_.emplace(deadline);
-    changed_.notify_all();
-    changed_.wait(lock, stop, [&] { return now_ >= deadline; });
-    sleepers_.erase(me);
-    changed_.notify_all();
-    return !stop.stop_requested();
-  }
-
-  void Advance(double seconds) {
-    {
-      std::lock_guard lock(mutex_);
-      now_ += seconds;
-    }
-    changed_.notify_all();
-  }
-
-  // Waits until exactly `count` threads sleep, all with deadlines still
-  // ahead. False after `timeout` of real time.
-  bool WaitForSleepers(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] {
-      if (sleepers_.size() != count) return false;
-      for (double d : sleepers_)
-        if (d <= now_) return false;
-      return true;
-    });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::multiset<double> sleepers_;
-  double now_ = 0;
-};
+// Virtual time for the engine and the heartbeat threads.
+using test::SteppedClock;
 
 inline Bytes BytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+
+// `size` bytes of a pseudo-random pattern fixed by `seed`.
+inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
+  Bytes b(size);
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (auto& v : b) {
+    x = x * 1664525u + 1013904223u;
+    v = static_cast<std::uint8_t>(x >> 24);
+  }
+  return b;
+}
 
 // A frame as either side writes it: length, id, payload as given.
 inline Bytes Frame(std::int32_t id, const Bytes& payload) {
@@ -118,13 +78,10 @@ class UDPNetFixture : public ::testing::Test {
   static constexpr const char* kIv = "kcpIV-02";
 
   UDPNetFixture() : clock_(std::make_shared<SteppedClock>()) {
-    const auto file = dir_ / "BuildSettings.json";
-    std::ofstream(file) << R"({"NetKey":")" << kKey << R"(","NetIV":")" << kIv << R"("})";
     EngineOptions o;
     o.clock = clock_;
     o.wall_clock = clock_;
-    o.settings_file = file;
-    engine_ = std::make_unique<Engine>(std::move(o));
+    engine_ = test::NetKeyEngine(dir_.path(), kKey, kIv, std::move(o));
   }
   ~UDPNetFixture() override { engine_.reset(); }
 

@@ -45,16 +45,6 @@ void PrintTo(const Received& r, std::ostream* os) {
   *os << "}";
 }
 
-Bytes Pattern(std::size_t size, std::uint32_t seed) {
-  Bytes b(size);
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (auto& v : b) {
-    x = x * 1664525u + 1013904223u;
-    v = static_cast<std::uint8_t>(x >> 24);
-  }
-  return b;
-}
-
 class UDPNetServerTest : public UDPNetFixture {
  protected:
   UDPNetServerTest() : server_(KeyOf(kKey), KeyOf(kIv)), kcp_(server_) {}
