@@ -1,14 +1,9 @@
 #include "vexora/assets/Hash128.h"
 
+#include "vexora/core/HexDigit.h"
+
 namespace vexora {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -16,8 +11,8 @@ std::optional<Hash128> Hash128::TryParse(std::string_view text) {
   if (text.size() != 32) return std::nullopt;
   Bytes bytes{};
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    int high = HexValue(text[2 * i]);
-    int low = HexValue(text[2 * i + 1]);
+    int high = HexDigitValue(text[2 * i]);
+    int low = HexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
   }

@@ -12,6 +12,7 @@
 #include "utils/detail/UnicodeDigit.h"
 #include "utils/detail/Utf8.h"
 #include "vexora/utils/NumberToChinese.h"
+#include "vexora/core/HexDigit.h"
 
 namespace vexora::UtilsExtend {
 namespace {
@@ -157,13 +158,6 @@ std::string HexX2(std::int32_t value) {
   std::string text(buffer.data(), result.ptr);
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text.size() < 2 ? "0" + text : text;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -349,8 +343,8 @@ Color HexToColor(std::string_view hex) {
   std::array<float, 4> channels{1, 1, 1, 1};
   const std::size_t pairs = hex.size() == 6 ? 3 : 4;
   for (std::size_t i = 0; i < pairs; ++i) {
-    const int high = HexValue(hex[2 * i]);
-    const int low = HexValue(hex[2 * i + 1]);
+    const int high = HexDigitValue(hex[2 * i]);
+    const int low = HexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) {
       throw std::invalid_argument("not a colour hex code: \"" + std::string(hex) + "\"");
     }

@@ -26,6 +26,7 @@
 
 #include "vexora/script/MetadataImage.h"
 #include "vexora/script/ScriptSigning.h"
+#include "vexora/core/HexDigit.h"
 
 namespace {
 
@@ -62,12 +63,7 @@ std::string Hex(const Bytes& bytes) {
 std::optional<Bytes> Unhex(std::string_view text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
   if (text.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
+  auto digit = [](char c) { return vexora::HexDigitValue(c); };
   Bytes out;
   for (std::size_t i = 0; i < text.size(); i += 2) {
     int hi = digit(text[i]);

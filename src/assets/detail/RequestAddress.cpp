@@ -1,5 +1,7 @@
 #include "assets/detail/RequestAddress.h"
 
+#include "vexora/core/HexDigit.h"
+
 namespace vexora::detail {
 namespace {
 
@@ -25,21 +27,14 @@ std::size_t SchemeLength(std::string_view url) {
   return url.substr(i).starts_with("://") ? i : 0;
 }
 
-int HexValue(char c) {
-  if (IsAsciiDigit(c)) return c - '0';
-  c = Lower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // A "%" not followed by two hex digits is kept as it is.
 std::string PercentDecode(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size()) {
-      int hi = HexValue(s[i + 1]);
-      int lo = HexValue(s[i + 2]);
+      int hi = HexDigitValue(s[i + 1]);
+      int lo = HexDigitValue(s[i + 2]);
       if (hi >= 0 && lo >= 0) {
         out.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;
