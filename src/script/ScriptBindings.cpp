@@ -21,6 +21,7 @@ std::map<std::string, Module, std::less<>>& Modules() {
     builtins["core"] = {1, &detail::DeclareCoreBindings};
     builtins["codec"] = {1, &detail::DeclareCodecBindings};
     builtins["utils"] = {1, &detail::DeclareUtilsBindings};
+    builtins["net"] = {1, &detail::DeclareNetBindings};
     return builtins;
   }();
   return modules;

@@ -12,6 +12,7 @@
 //   "codec"   Des, DESHelper, Base64, Md5, Hex, ByteOrder and the data helpers
 //             of UtilsExtend
 //   "utils"   the formatting helpers of UtilsExtend, NumberToChinese
+//   "net"     TcpNet, UDPNet (handlers, sends, the frame statics)
 //
 // Extending: a later module (the network clients, the resource registry)
 // writes its bindings in a file of its own and registers them before the
