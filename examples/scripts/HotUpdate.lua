@@ -1,9 +1,10 @@
 -- The demo's hot-update assembly. The launcher loads it as the boot scene
 -- goes away; the root object "Canvas" (prefab_p/Canvas) carries GameRoot.
 --
--- GameRoot says that the scripts run, then, when the build binds the TCP
--- client for scripts, opens it to the game server (Const.ipUrl), sends one
--- frame and logs the server's answer.
+-- GameRoot says that the scripts run, then opens the TCP client to the game
+-- server (Const.ipUrl), sends one frame and logs the server's answer. The
+-- frame carries no payload, so the script needs no cipher key: the key is a
+-- build setting that the client itself uses to decrypt what it receives.
 
 local GameRoot = vexora.component("GameRoot", {
   fields = { title = "" },
@@ -30,9 +31,10 @@ function GameRoot:Start()
   local tcp
   tcp = TcpNet.NewInstance(host, tonumber(port), self.transform, function()
     Log.Debug("connected to " .. Const.ipUrl)
-    tcp:SendDataToServer(TcpNet.BuildFrame(kDemoMsgId, "你好, Vexora"))
+    -- length (4: the id alone), then the id; both least significant byte first
+    tcp:SendDataToServer(TcpNet.IntoBytesBigEnd(4) .. TcpNet.IntoBytesBigEnd(kDemoMsgId))
   end)
   tcp:RegistFunc(kDemoMsgId, function(data)
-    Log.Debug("game server answered: " .. tostring(data))
+    Log.Debug("game server answered message " .. kDemoMsgId .. " (" .. #data .. " payload bytes)")
   end)
 end

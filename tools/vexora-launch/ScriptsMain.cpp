@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vexora/launcher/ConstBindings.h"
 #include "vexora/script/MetadataImage.h"
 #include "vexora/script/ScriptSigning.h"
 #include "vexora/core/HexDigit.h"
@@ -140,6 +141,7 @@ int Pack(int argc, char** argv) {
   if (!codeSignature) throw Failure{"cannot sign " + script.string()};
   WriteAll(out / (name + ".bytes"), code);
   WriteAll(out / (ScriptSigning::SignatureAssetName(name) + ".bytes"), *codeSignature);
+  vexora::RegisterLauncherBindings();  // so their modules can be described too
   for (const std::string& module : modules) {
     std::optional<Bytes> image = MetadataImage::FromBindings(module);
     if (!image) throw Failure{"this build has no script module \"" + module + "\""};

@@ -32,6 +32,7 @@
 #include "vexora/core/SceneManager.h"
 #include "vexora/core/Template.h"
 #include "vexora/launcher/Const.h"
+#include "vexora/launcher/ConstBindings.h"
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/launcher/LauncherComponents.h"
 #include "vexora/script/LuaScriptHost.h"
@@ -72,7 +73,9 @@ int Run(const Options& options) {
   } sinkGuard{sink};
 
   // The host outlives the engine: script components call into it until the
-  // engine has destroyed them.
+  // engine has destroyed them. The launcher's script modules are declared
+  // before the host opens them.
+  RegisterLauncherBindings();
   LuaScriptHost host;
   Engine engine(engineOptions);
   Application::buildSettings();  // read now, so the prepared file may go
