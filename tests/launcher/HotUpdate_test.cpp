@@ -22,6 +22,7 @@
 #include "vexora/assets/AssetRuntime.h"
 #include "vexora/assets/Hash128.h"
 #include "vexora/assets/SettingsStore.h"
+#include "vexora/codec/Hex.h"
 #include "vexora/core/Application.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
@@ -62,15 +63,6 @@ function Root:Awake() Log.Debug("root awake " .. self.title) end
 const char* const kCanvas =
     R"({"name": "Canvas", "components": [{"type": "DemoRoot", "fields": {"title": "hello"}}]})";
 
-std::string Hex(const Bytes& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
 
 // A distinct 32-digit hash per content (the updater only compares them).
 std::string HashOf(const Bytes& bytes) {
@@ -197,7 +189,7 @@ class HotUpdateTest : public ::testing::Test {
         << R"({"AppVersion": "1.0.3", "UpdateHost": ")" << server_.Host()
         << R"(", "GameServerHost": "127.0.0.1", "ScriptName": "HotUpdate.lua",)"
         << R"( "AOTMetaAssemblyNames": )" << aotNames_ << R"(, "ScriptSigningPublicKey": ")"
-        << Hex(keys_.publicKey) << R"("})";
+        << Hex::Encode(keys_.publicKey) << R"("})";
   }
 
   void WritePackage() {

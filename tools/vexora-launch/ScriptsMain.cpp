@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "vexora/codec/Hex.h"
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/script/MetadataImage.h"
 #include "vexora/script/ScriptSigning.h"
-#include "vexora/core/HexDigit.h"
 
 namespace {
 
@@ -51,28 +51,10 @@ struct Failure {
   int status = 1;
 };
 
-std::string Hex(const Bytes& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
+// The key file's text: hex digits, perhaps followed by a line break.
 std::optional<Bytes> Unhex(std::string_view text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
-  if (text.size() % 2 != 0) return std::nullopt;
-  auto digit = [](char c) { return vexora::HexDigitValue(c); };
-  Bytes out;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    int hi = digit(text[i]);
-    int lo = digit(text[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
-  }
-  return out;
+  return vexora::Hex::Decode(text);
 }
 
 Bytes ReadAll(const std::filesystem::path& path) {
@@ -116,10 +98,10 @@ int Keygen(int argc, char** argv) {
   const std::filesystem::path out = Required(argc, argv, "--out");
   auto keys = ScriptSigning::GenerateKeyPair();
   if (!keys) throw Failure{"cannot make a key pair"};
-  const std::string text = Hex(keys->privateKey) + "\n";
+  const std::string text = vexora::Hex::Encode(keys->privateKey) + "\n";
   WriteAll(out, Bytes(text.begin(), text.end()));
   std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::cout << Hex(keys->publicKey) << "\n";
+  std::cout << vexora::Hex::Encode(keys->publicKey) << "\n";
   return 0;
 }
 
