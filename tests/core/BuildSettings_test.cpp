@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -115,6 +117,9 @@ struct MalformedCase {
   const char* message;  // what the error must say
   const char* secret;   // what it must not say ("" when nothing to hide)
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 const MalformedCase kMalformed[] = {
     {"BadJson", R"({"NetKey": "s3cr3tKy", )", "BuildSettings.json: not valid JSON", "s3cr3tKy"},
