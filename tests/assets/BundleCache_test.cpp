@@ -1,6 +1,8 @@
 #include "vexora/assets/BundleCache.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +179,15 @@ const char* StepName(CacheWriteStep step) {
   return "?";
 }
 
+}  // namespace
+
+namespace detail {
+// Test listings show the step's name, not its bytes.
+void PrintTo(CacheWriteStep step, std::ostream* os);
+}  // namespace detail
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(EachStep, BundleCacheCrash,
                          ::testing::Values(CacheWriteStep::TempCreated, CacheWriteStep::PartWritten,
                                            CacheWriteStep::Written, CacheWriteStep::Synced, CacheWriteStep::Renamed,
@@ -184,4 +195,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, BundleCacheCrash,
                          [](const auto& test) { return std::string(StepName(test.param)); });
 
 }  // namespace
+
+void detail::PrintTo(CacheWriteStep step, std::ostream* os) { *os << StepName(step); }
+
 }  // namespace vexora
