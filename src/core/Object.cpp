@@ -3,6 +3,9 @@
 #include <atomic>
 
 #include "core/detail/EngineState.h"
+#include "core/detail/TypeName.h"
+#include "vexora/core/Component.h"
+#include "vexora/core/GameObject.h"
 
 namespace vexora {
 namespace {
@@ -36,6 +39,14 @@ void Object::DestroyImmediate(Object* object) {
   } else {
     object->MarkDestroyed();
   }
+}
+
+std::string ToString(const Object& object) {
+  // A component goes by its object's name.
+  const auto* component = dynamic_cast<const Component*>(&object);
+  const std::string& name =
+      component && component->gameObject() ? component->gameObject()->name() : object.name();
+  return name + " (" + detail::TypeName(typeid(object)) + ")";
 }
 
 }  // namespace vexora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vexora/core/ComponentFields.h"
+#include "vexora/core/Log.h"
 #include "vexora/core/Ref.h"
 #include "vexora/core/SceneManager.h"
 #include "vexora_test/EngineFixture.h"
@@ -198,6 +199,25 @@ TEST_F(SendMessageTest, OnlyDeclaredMessagesReachAComponent) {
   EXPECT_EQ(go->SendMessage("Secret", "x"), 0);
   EXPECT_EQ(l->heard, (std::vector<std::string>{"login:{\"uid\":1}"}));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "SendMessage Secret has no receiver on 'AndroidDelegate'"));
+}
+
+}  // namespace
+}  // namespace vexora
+
+namespace vexora {
+namespace {
+
+class ObjectTextTest : public test::EngineFixture {};
+
+TEST_F(ObjectTextTest, ObjectsAndRefsLogByNameAndType) {
+  GameObject* go = GameObject::Create("Canvas");
+  Ref<test::Recorder> recorder(go->AddComponent<test::Recorder>());
+  Ref<GameObject> ref(go);
+  Log::Debug(go, recorder, ref);
+  Object::DestroyImmediate(go);
+  Log::Debug(ref);
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"Canvas (GameObject)", "Canvas (Recorder)", "Canvas (GameObject)",
+                                                     "Null"}));
 }
 
 }  // namespace

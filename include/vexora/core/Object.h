@@ -61,4 +61,7 @@ class Object {
   std::int64_t id_;
 };
 
+// "<name> (<Type>)", the text form in logs (Log.Debug(gameObject)).
+std::string ToString(const Object& object);
+
 }  // namespace vexora

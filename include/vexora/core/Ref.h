@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "vexora/core/Object.h"
@@ -45,5 +46,11 @@ class Ref {
   friend class Ref;
   std::shared_ptr<detail::ObjectAnchor> anchor_;
 };
+
+// The object's text form, or "Null" once it is destroyed.
+template <class T>
+std::string ToString(const Ref<T>& ref) {
+  return ref ? ToString(static_cast<const Object&>(*ref)) : std::string("Null");
+}
 
 }  // namespace vexora

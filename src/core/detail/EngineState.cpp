@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cxxabi.h>
 #include <typeinfo>
 
+#include "core/detail/TypeName.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora::detail {
@@ -485,14 +485,8 @@ void EngineState::LogEventException(const char* event, const char* what) {
 }
 
 void EngineState::LogException(const Component& c, const char* moment, const char* what) {
-  const char* mangled = typeid(c).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string type = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  if (auto pos = type.rfind("::"); pos != std::string::npos) type = type.substr(pos + 2);
   std::string object = c.gameObject() ? c.gameObject()->name() : std::string("?");
-  Logger::Error(type + "." + moment + " on '" + object + "': " + what);
+  Logger::Error(TypeName(typeid(c)) + "." + moment + " on '" + object + "': " + what);
 }
 
 }  // namespace vexora::detail
