@@ -50,6 +50,12 @@ class SignedScripts {
     ASSERT_TRUE(result) << result.error;
   }
 
+  // The value of a Lua expression, as tostring gives it.
+  std::string Eval(const std::string& expression) {
+    MustRun("result = tostring(" + expression + ")");
+    return Global("result");
+  }
+
   // The global `name` as raw bytes (texts) or tostring (anything else);
   // "<nil>" when absent.
   std::string Global(const char* name) const {

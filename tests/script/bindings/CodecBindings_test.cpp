@@ -18,11 +18,7 @@ namespace {
 
 class CodecBindings : public ::testing::Test {
  protected:
-  // The value of a Lua expression, as text.
-  std::string Eval(const std::string& expression) {
-    scripts.MustRun("result = tostring(" + expression + ")");
-    return scripts.Global("result");
-  }
+  std::string Eval(const std::string& expression) { return scripts.Eval(expression); }
   LogCapture log;
   test::SignedScripts scripts;
 };

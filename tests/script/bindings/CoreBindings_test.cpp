@@ -13,10 +13,7 @@ namespace {
 
 class CoreBindings : public test::EngineFixture {
  protected:
-  std::string Eval(const std::string& expression) {
-    scripts.MustRun("result = tostring(" + expression + ")");
-    return scripts.Global("result");
-  }
+  std::string Eval(const std::string& expression) { return scripts.Eval(expression); }
   // The error message of a statement run under pcall.
   std::string ErrorOf(const std::string& statement) {
     scripts.MustRun("ok, why = pcall(function() " + statement + " end)");

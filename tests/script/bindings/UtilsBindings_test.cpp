@@ -14,10 +14,7 @@ namespace {
 
 class UtilsBindings : public ::testing::Test {
  protected:
-  std::string Eval(const std::string& expression) {
-    scripts.MustRun("result = tostring(" + expression + ")");
-    return scripts.Global("result");
-  }
+  std::string Eval(const std::string& expression) { return scripts.Eval(expression); }
   LogCapture log;
   test::SignedScripts scripts;
 };
