@@ -1,5 +1,6 @@
 #include "vexora/launcher/HotUpdate.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -246,7 +247,10 @@ class HotUpdateTest : public ::testing::Test {
 
   // The shipped scenes: the boot screen and a main scene.
   void AddScenes(std::string mainName = "main") {
-    const std::filesystem::path scenes = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "scenes";
+    // ctest names the source tree; __FILE__ may be relative under a compiler cache.
+    const char* source = std::getenv("VEXORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "VEXORA_SOURCE_DIR is not set (run through ctest)";
+    const std::filesystem::path scenes = std::filesystem::path(source) / "examples" / "scenes";
     std::shared_ptr<Template> boot = Template::Parse(ReadText(scenes / "Update.json"));
     std::shared_ptr<Template> main = Template::Parse(ReadText(scenes / "main.json"));
     SceneManager::AddScene(0, "Update", [boot] { boot->Instantiate()->SetName(boot->rootName()); });
