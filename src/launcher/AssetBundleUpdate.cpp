@@ -12,6 +12,7 @@
 #include "vexora/core/Time.h"
 #include "vexora/launcher/AssetBundleLoader.h"
 #include "vexora/launcher/HUResources.h"
+#include "vexora/launcher/HotUpdate.h"
 
 namespace vexora {
 
@@ -41,6 +42,13 @@ using BundleCallback = AssetBundleUpdate::BundleCallback;
 using UpdateCallback = AssetBundleUpdate::UpdateCallback;
 using CompleteCallback = AssetBundleUpdate::CompleteCallback;
 using ItemMap = UpdateManifest::ItemMap;
+// One copy of a manifest's entries shared by the steps of all its items:
+// a copy per item would make a start quadratic in the number of bundles.
+using SharedItems = std::shared_ptr<const ItemMap>;
+
+SharedItems ShareItems(const UpdateManifest& manifest) {
+  return std::make_shared<const ItemMap>(manifest.Items.value_or(ItemMap{}));
+}
 
 // Every folder is for the Android player, on every platform: the server
 // holds one content build.
@@ -71,13 +79,17 @@ std::string UnsafeName(std::string_view name) {
   return "the bundle name \"" + std::string(name) + "\" is refused: " + why;
 }
 
-// Empty when every entry can be used as it stands; otherwise why not.
+// Empty when every entry can be used as it stands; otherwise why not. A
+// start needs the scripts and the root template: a manifest without them
+// would be loaded, cached and then leave every later start without a game.
 std::string ManifestProblem(const UpdateManifest& manifest) {
-  if (!manifest.Items) return {};
+  if (!manifest.Items || manifest.Items->empty()) return "it lists no bundles";
   for (const auto& [key, item] : *manifest.Items) {
     if (std::string why = UnsafeName(key); !why.empty()) return why;
     if (std::string why = UnsafeName(item.Name); !why.empty()) return why;
   }
+  for (const std::string& needed : {HotUpdate::ScriptPackage, HotUpdate::PrefabPackage})
+    if (!manifest.Items->contains(needed)) return "it lists no \"" + needed + "\" bundle";
   return {};
 }
 
@@ -157,7 +169,7 @@ Routine LoadAssetBundleManifestBody(StatePtr s, ExceptionCallback onException, B
   }
 }
 
-Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageName, ItemMap items,
+Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageName, SharedItems items,
                             BundleCallback callback, ExceptionCallback onException) {
   if (HUResources::Contains(packageName)) {
     if (callback) callback(nullptr);
@@ -168,7 +180,7 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
   while (goOn) {
     std::int64_t frame = Time::frameCount();
     std::string problem = UnsafeName(packageName);
-    const UpdateItem* entry = problem.empty() ? items.find(packageName) : nullptr;
+    const UpdateItem* entry = problem.empty() ? items->find(packageName) : nullptr;
     if (problem.empty() && !entry) problem = packageName + " has no entry in the update manifest";
     if (!problem.empty()) {
       Fail(problem, onException);
@@ -203,8 +215,7 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
 
 Routine LoadDependenciesBody(StatePtr s, UpdateItem item, BundleCallback result,
                              std::shared_ptr<const AssetBundleManifest> dependencyManifest,
-                             ExceptionCallback onException, UpdateManifest manifest) {
-  const ItemMap items = manifest.Items.value_or(ItemMap{});
+                             ExceptionCallback onException, SharedItems items) {
   const std::string folder = HUResources::AssetBundleFolder();
   if (dependencyManifest) {
     for (const std::string& dependency : dependencyManifest->GetAllDependencies(item.Name)) {
@@ -218,30 +229,32 @@ Routine LoadDependenciesBody(StatePtr s, UpdateItem item, BundleCallback result,
 
 // Empty when every dependency of the item has an entry in the manifest;
 // otherwise names the first that has none.
-std::string MissingDependency(const UpdateItem& item, const AssetBundleManifest& dependencies,
-                              const UpdateManifest& manifest) {
+std::string MissingDependency(const UpdateItem& item, const AssetBundleManifest& dependencies, const ItemMap& items) {
   for (const std::string& dependency : dependencies.GetAllDependencies(item.Name)) {
-    if (!manifest.Items || !manifest.Items->contains(dependency))
+    if (!items.contains(dependency))
       return dependency + ", a dependency of " + item.Name + ", has no entry in the update manifest";
   }
   return {};
 }
 
-// One item of the package. Its loads report nothing (a packaged bundle that
-// fails is fetched from the server), but a dependency that the manifest
-// does not list can never load: that content fault reaches onException.
+// One item of the package. A packaged bundle that fails to load is fetched
+// from the server without a report; only when the server fails too is that
+// reported, so the player is asked before each further attempt (a bundle
+// that neither has would otherwise be retried every frame, unseen). A
+// dependency that the manifest does not list can never load: that content
+// fault is reported as well.
 Routine LocalItem(StatePtr s, UpdateItem item, BundleCallback result,
                   std::shared_ptr<const AssetBundleManifest> dependencies, ExceptionCallback onException,
-                  UpdateManifest manifest) {
+                  SharedItems items) {
   while (true) {
     std::int64_t frame = Time::frameCount();
-    std::string missing = MissingDependency(item, *dependencies, manifest);
+    std::string missing = MissingDependency(item, *dependencies, *items);
     if (missing.empty()) break;
     Fail(missing, onException);
     co_await Gate(s, frame);
   }
-  Routine load = LoadDependenciesBody(s, std::move(item), std::move(result), std::move(dependencies), nullptr,
-                                      std::move(manifest));
+  Routine load = LoadDependenciesBody(s, std::move(item), std::move(result), std::move(dependencies),
+                                      std::move(onException), std::move(items));
   co_await std::move(load);
 }
 
@@ -293,12 +306,12 @@ Routine LoadLocalPackageBody(StatePtr s, UpdateManifest manifest, UpdateCallback
   }
 
   HUResources::RemoveAllAssetBundle(false);
-  const ItemMap items = manifest.Items.value_or(ItemMap{});
-  AssetBundleUpdate::BundleHandler handler = [s, dependencies, onException, manifest](
+  const SharedItems items = ShareItems(manifest);
+  AssetBundleUpdate::BundleHandler handler = [s, dependencies, onException, items](
                                                  UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
-    return LocalItem(s, std::move(item), std::move(result), dependencies, onException, manifest);
+    return LocalItem(s, std::move(item), std::move(result), dependencies, onException, items);
   };
-  Routine run = RunQueue(MakeQueue(items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
+  Routine run = RunQueue(MakeQueue(*items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
   co_await std::move(run);
 }
 
@@ -308,12 +321,12 @@ Routine LoadCachePackageBody(StatePtr s, UpdateManifest manifest, UpdateCallback
   std::string folder;
   Routine awaitCache = AwaitCacheFolder(s, onException, &folder);
   co_await std::move(awaitCache);
-  const ItemMap items = manifest.Items.value_or(ItemMap{});
+  const SharedItems items = ShareItems(manifest);
   AssetBundleUpdate::BundleHandler handler = [s, folder, items, onException](
                                                  UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
     return LoadAssetBundleBody(s, folder, item.Name, items, std::move(result), onException);
   };
-  Routine run = RunQueue(MakeQueue(items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
+  Routine run = RunQueue(MakeQueue(*items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
   co_await std::move(run);
 }
 
@@ -334,7 +347,7 @@ Routine DownloadBody(StatePtr s, UpdateItem item, BundleCallback callback, Excep
     const UpdateItem* cached = s->cacheManifest.Items ? s->cacheManifest.Items->find(item.Name) : nullptr;
     if (cached && cached->GetHash() == item.GetHash()) {
       Logger::Info("local cache");
-      ItemMap only{{item.Name, *cached}};
+      auto only = std::make_shared<const ItemMap>(ItemMap{{item.Name, *cached}});
       Routine load = LoadAssetBundleBody(s, folder, item.Name, std::move(only), std::move(callback), onException);
       co_await std::move(load);
       co_return;
@@ -387,6 +400,20 @@ Routine PackageSizeBody(StatePtr s, std::vector<UpdateItem> items, AssetBundleUp
     }
   }
   if (callback) callback(std::move(sizes));
+}
+
+// The cached manifest stands for "every bundle of it is in the bundle
+// cache". When one is not (the disk was full, the cache folder is damaged),
+// the manifest is not stored: the next start then loads again instead of
+// taking a cache that is not there.
+void StoreWhenCached(AssetRuntime& runtime, const UpdateManifest& manifest) {
+  for (const auto& [name, item] : manifest.Items ? *manifest.Items : ItemMap{}) {
+    if (!runtime.bundleCache().IsCached(name, item.GetHash())) {
+      Logger::Error("the update manifest is not stored: " + name + " is not in the bundle cache");
+      return;
+    }
+  }
+  if (!UpdateManifest::StoreCached(runtime.settings(), manifest)) Logger::Error("the update manifest could not be stored");
 }
 
 Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComplete, ExceptionCallback onException) {
@@ -444,12 +471,12 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
     Routine run = RunQueue(MakeQueue(remote->Items.value_or(ItemMap{}), std::move(onUpdate), std::move(onComplete),
                                      std::move(handler)));
     co_await std::move(run);
-    if (!UpdateManifest::StoreCached(store, *remote)) Logger::Error("the update manifest could not be stored");
+    StoreWhenCached(runtime, *remote);
   } else {
     Logger::Info("Load From Local");
     Routine load = LoadLocalPackageBody(s, *local, std::move(onUpdate), std::move(onComplete), onException);
     co_await std::move(load);
-    if (!UpdateManifest::StoreCached(store, *local)) Logger::Error("the update manifest could not be stored");
+    StoreWhenCached(runtime, *local);
   }
 }
 
@@ -508,7 +535,7 @@ Routine AssetBundleUpdate::LoadDependencies(UpdateItem item, BundleCallback resu
                                             std::shared_ptr<const AssetBundleManifest> dependencyManifest,
                                             ExceptionCallback onException, UpdateManifest manifest) {
   return LoadDependenciesBody(state_, std::move(item), std::move(result), std::move(dependencyManifest),
-                              std::move(onException), std::move(manifest));
+                              std::move(onException), ShareItems(manifest));
 }
 
 std::optional<std::string> AssetBundleUpdate::GetCache() {
@@ -544,7 +571,8 @@ Routine AssetBundleUpdate::Download(UpdateItem item, BundleCallback callback, Ex
 
 Routine AssetBundleUpdate::LoadAssetBundle(std::string path, std::string packageName, UpdateManifest::ItemMap items,
                                            BundleCallback callback, ExceptionCallback onException) {
-  return LoadAssetBundleBody(state_, std::move(path), std::move(packageName), std::move(items), std::move(callback),
+  return LoadAssetBundleBody(state_, std::move(path), std::move(packageName),
+                             std::make_shared<const ItemMap>(std::move(items)), std::move(callback),
                              std::move(onException));
 }
 

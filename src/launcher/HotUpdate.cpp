@@ -113,7 +113,8 @@ void OnBootSceneUnloaded() {
         ScriptHost::AssemblyLoad load =
             HotUpdate::scriptHost->LoadAssembly(code->bytes(), SignatureOf(*scripts, scriptName), scriptName);
         HotUpdate::mainAssembly = load.assembly;
-        Logger::Info("load Assembly");
+        // The host has logged why a refused assembly was not loaded.
+        if (load) Logger::Info("load Assembly");
       }
     } catch (const std::exception& e) {
       Logger::Error(e.what());

@@ -1,16 +1,23 @@
 #include "vexora/launcher/UpdateManifest.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "vexora/assets/SettingsStore.h"
+#include "vexora/core/JsonBounds.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Read into std::map objects: ordered_json looks keys up linearly, which
+// makes reading a large "Items" object quadratic. The parser callback notes
+// the order of the items instead.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Members are matched by exact name; a null value counts as missing.
 const Json* Member(const Json& object, const char* name) {
@@ -27,17 +34,18 @@ bool Fail(std::string* error, std::string reason) {
 // Whole numbers only: a fraction or an exponent form (which the reader
 // keeps as a floating-point value) does not fit an integer property.
 template <class Int>
-bool ReadInteger(const Json& object, const char* name, const std::string& where, Int& out, std::string* error) {
+bool ReadInteger(const Json& object, const char* name, const std::string& where, Int& out, std::string* error,
+                 Int minimum = std::numeric_limits<Int>::min()) {
   const Json* value = Member(object, name);
   if (!value) return true;
   bool fits = false;
   if (value->is_number_unsigned()) {
     const auto v = value->get<std::uint64_t>();
-    fits = std::in_range<Int>(v);
+    fits = std::in_range<Int>(v) && static_cast<Int>(v) >= minimum;
     if (fits) out = static_cast<Int>(v);
   } else if (value->is_number_integer()) {
     const auto v = value->get<std::int64_t>();
-    fits = std::in_range<Int>(v);
+    fits = std::in_range<Int>(v) && static_cast<Int>(v) >= minimum;
     if (fits) out = static_cast<Int>(v);
   }
   if (!fits) return Fail(error, where + "\"" + name + "\" is not an integer in the range of its property");
@@ -56,7 +64,8 @@ bool ReadItem(const Json& value, const std::string& key, UpdateItem& item, std::
   const std::string where = "item \"" + key + "\": ";
   if (!value.is_object()) return Fail(error, where + "not an object");
   return ReadText(value, "Name", where, item.Name, error) && ReadText(value, "Hash", where, item.Hash, error) &&
-         ReadInteger(value, "CRC", where, item.CRC, error) && ReadInteger(value, "Size", where, item.Size, error);
+         ReadInteger(value, "CRC", where, item.CRC, error) &&
+         ReadInteger<std::int64_t>(value, "Size", where, item.Size, error, 0);
 }
 
 }  // namespace
@@ -66,9 +75,8 @@ UpdateManifest::ItemMap::ItemMap(std::initializer_list<value_type> entries) {
 }
 
 const UpdateItem* UpdateManifest::ItemMap::find(std::string_view name) const {
-  for (const auto& entry : entries_)
-    if (entry.first == name) return &entry.second;
-  return nullptr;
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 UpdateItem* UpdateManifest::ItemMap::find(std::string_view name) {
@@ -76,8 +84,9 @@ UpdateItem* UpdateManifest::ItemMap::find(std::string_view name) {
 }
 
 bool UpdateManifest::ItemMap::insert_or_assign(std::string name, UpdateItem item) {
-  if (UpdateItem* existing = find(name)) {
-    *existing = std::move(item);
+  auto [it, fresh] = index_.try_emplace(name, entries_.size());
+  if (!fresh) {
+    entries_[it->second].second = std::move(item);
     return false;
   }
   entries_.emplace_back(std::move(name), std::move(item));
@@ -85,9 +94,22 @@ bool UpdateManifest::ItemMap::insert_or_assign(std::string name, UpdateItem item
 }
 
 std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, std::string* error) {
+  // The names of "Items" in text order, repeats included. Depth 1 holds
+  // the root's members, depth 2 those of the root's object members.
+  std::vector<std::string> order;
+  bool inItems = false;
+  auto noteOrder = [&order, &inItems](int depth, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::key && depth == 1) {
+      inItems = parsed.get_ref<const std::string&>() == "Items";
+      if (inItems) order.clear();  // a repeated "Items" keeps its last value
+    } else if (event == Json::parse_event_t::key && depth == 2 && inItems) {
+      order.push_back(parsed.get<std::string>());
+    }
+    return true;
+  };
   Json root;
   try {
-    root = Json::parse(text.begin(), text.end());
+    root = ParseJsonBounded<Json>(text, noteOrder);
   } catch (const Json::exception& e) {
     Fail(error, e.what());
     return std::nullopt;
@@ -105,11 +127,13 @@ std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, st
       Fail(error, "\"Items\" is not an object");
       return std::nullopt;
     }
-    // The reader keeps the members in text order; a repeated name keeps its
-    // first place and its last value.
-    for (const auto& [key, value] : items->items()) {
+    // A repeated name keeps its first place and its last value (the
+    // reader keeps the last).
+    for (const std::string& key : order) {
+      auto value = items->find(key);
+      if (value == items->end() || manifest.Items->contains(key)) continue;
       UpdateItem item;
-      if (!ReadItem(value, key, item, error)) return std::nullopt;
+      if (!ReadItem(*value, key, item, error)) return std::nullopt;
       manifest.Items->insert_or_assign(key, std::move(item));
     }
   }
@@ -117,22 +141,27 @@ std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, st
 }
 
 std::string UpdateManifest::ToJson() const {
-  Json items = Json::object();
-  if (Items) {
-    for (const auto& [name, item] : *Items) {
-      Json entry = Json::object();
-      entry["Name"] = item.Name;
-      entry["Hash"] = item.Hash;
-      entry["CRC"] = item.CRC;
-      entry["Size"] = item.Size;
-      items[name] = std::move(entry);
-    }
-  }
-  Json root = Json::object();
-  root["Version"] = Version;
-  root["Items"] = std::move(items);
+  // Written piece by piece: one ordered_json object per entry keeps the
+  // key order without the quadratic cost of one large ordered object.
   try {
-    return root.dump();
+    std::string text = "{\"Version\":" + std::to_string(Version) + ",\"Items\":{";
+    bool first = true;
+    if (Items) {
+      for (const auto& [name, item] : *Items) {
+        OrderedJson entry = OrderedJson::object();
+        entry["Name"] = item.Name;
+        entry["Hash"] = item.Hash;
+        entry["CRC"] = item.CRC;
+        entry["Size"] = item.Size;
+        if (!first) text += ',';
+        first = false;
+        text += OrderedJson(name).dump();
+        text += ':';
+        text += entry.dump();
+      }
+    }
+    text += "}}";
+    return text;
   } catch (const Json::exception& e) {
     Logger::Error(std::string("UpdateManifest cannot be written: ") + e.what());
     return {};

@@ -1,6 +1,10 @@
 #include "vexora/assets/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -83,6 +87,39 @@ TEST(Texture2D, BadPngDataFailsWithAReason) {
     EXPECT_FALSE(Texture2D::DecodePng(c.data, "bad", &error));
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
   }
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The signature, a 1x1 RGBA header and the start of a text chunk that claims
+// 0x49130000 bytes: 41 bytes in all. Decoding them must not cost the
+// memory that the chunk claims.
+TEST(Texture2D, AChunkThatClaimsAGigabyteIsRefusedWithoutAllocatingIt) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header = {'I', 'H', 'D', 'R'};
+  PutBigEndian(header, 1);
+  PutBigEndian(header, 1);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PutBigEndian(png, 13);
+  png.insert(png.end(), header.begin(), header.end());
+  PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, header.data(), static_cast<uInt>(header.size()))));
+  PutBigEndian(png, 0x49130000);
+  png.insert(png.end(), {'i', 'T', 'X', 't'});
+  ASSERT_EQ(png.size(), 41u);
+
+  const long before = PeakResidentKb();
+  std::string error;
+  EXPECT_FALSE(Texture2D::DecodePng(png, "bomb", &error));
+  EXPECT_NE(error.find("PNG"), std::string::npos) << error;
+  EXPECT_LT(PeakResidentKb() - before, 64 * 1024);
 }
 
 TEST(Texture2D, LoadImageKeepsTheOldPixelsOnBadData) {

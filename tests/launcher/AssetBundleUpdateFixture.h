@@ -54,9 +54,9 @@ struct BundleSource {
 };
 using Content = std::vector<BundleSource>;
 
-// Three bundles in a chain: prefab_p needs ui_p, which needs text_p.
+// Three bundles in a chain: prefab_p needs scripts_p, which needs text_p.
 inline Content BaseContent() {
-  return {{"prefab_p", "canvas 1", {"ui_p"}}, {"text_p", "hello 1", {}}, {"ui_p", "icons 1", {"text_p"}}};
+  return {{"prefab_p", "canvas 1", {"scripts_p"}}, {"text_p", "hello 1", {}}, {"scripts_p", "icons 1", {"text_p"}}};
 }
 
 // `content` with the notes of the named bundles replaced.

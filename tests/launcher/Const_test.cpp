@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,7 +42,22 @@ TEST_F(ConstTest, WithoutAnUpdateHostTheAddressIsRefused) {
   o.settings_file = dir_ / "settings.json";
   Engine engine(o);
   EXPECT_THROW(Const::updateUrl(), SettingsError);
-  EXPECT_THROW(AOTDefine::AOTMetaAssemblyNames(), SettingsError);
+}
+
+TEST_F(ConstTest, WithoutTheSettingTheMetadataImagesAreTheStandardListInOrdinalOrder) {
+  std::ofstream(dir_ / "settings.json") << R"({"AppVersion": "1.0.3"})";
+  EngineOptions o;
+  o.settings_file = dir_ / "settings.json";
+  Engine engine(o);
+  const std::vector<std::string> expected = {"DOTween.dll",
+                                             "MyScripts.dll",
+                                             "System.Core.dll",
+                                             "UnityEngine.AssetBundleModule.dll",
+                                             "UnityEngine.CoreModule.dll",
+                                             "Update.dll",
+                                             "mscorlib.dll"};
+  EXPECT_EQ(AOTDefine::AOTMetaAssemblyNames(), expected);
+  EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end()));
 }
 
 TEST(ConstPlatform, MapsEachPlayerToItsFamily) {
