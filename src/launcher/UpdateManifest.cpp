@@ -13,9 +13,7 @@
 namespace vexora {
 namespace {
 
-// Read into std::map objects: ordered_json looks keys up linearly, which
-// makes reading a large "Items" object quadratic. The parser callback notes
-// the order of the items instead.
+// Read into std::map objects (see ItemOrderScan for the order of items).
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
@@ -68,6 +66,67 @@ bool ReadItem(const Json& value, const std::string& key, UpdateItem& item, std::
          ReadInteger<std::int64_t>(value, "Size", where, item.Size, error, 0);
 }
 
+// The member names of the root's "Items" object in text order, repeats
+// included (of a repeated "Items", the last). A second, allocation-light
+// pass over a text that has already parsed: std::map objects keep no order,
+// and ordered_json, which does, finds keys by a linear scan, which makes a
+// large "Items" object quadratic to read.
+class ItemOrderScan {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  std::vector<std::string> order;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(number_integer_t) { return true; }
+  bool number_unsigned(number_unsigned_t) { return true; }
+  bool number_float(number_float_t, const string_t&) { return true; }
+  bool string(string_t&) { return true; }
+  bool binary(binary_t&) { return true; }
+  bool start_object(std::size_t) {
+    ++depth_;
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) {
+    ++depth_;
+    return true;
+  }
+  bool end_array() {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& name) {
+    if (depth_ == 1) {
+      inItems_ = name == "Items";
+      if (inItems_) order.clear();
+    } else if (depth_ == 2 && inItems_) {
+      order.push_back(name);
+    }
+    return true;
+  }
+  // Not reached: the text has parsed once already.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  int depth_ = 0;
+  bool inItems_ = false;
+};
+
+std::vector<std::string> ItemOrder(std::string_view text) {
+  ItemOrderScan scan;
+  Json::sax_parse(text.begin(), text.end(), &scan);
+  return std::move(scan.order);
+}
+
 }  // namespace
 
 UpdateManifest::ItemMap::ItemMap(std::initializer_list<value_type> entries) {
@@ -94,22 +153,11 @@ bool UpdateManifest::ItemMap::insert_or_assign(std::string name, UpdateItem item
 }
 
 std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, std::string* error) {
-  // The names of "Items" in text order, repeats included. Depth 1 holds
-  // the root's members, depth 2 those of the root's object members.
-  std::vector<std::string> order;
-  bool inItems = false;
-  auto noteOrder = [&order, &inItems](int depth, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::key && depth == 1) {
-      inItems = parsed.get_ref<const std::string&>() == "Items";
-      if (inItems) order.clear();  // a repeated "Items" keeps its last value
-    } else if (event == Json::parse_event_t::key && depth == 2 && inItems) {
-      order.push_back(parsed.get<std::string>());
-    }
-    return true;
-  };
   Json root;
+  std::vector<std::string> order;
   try {
-    root = ParseJsonBounded<Json>(text, noteOrder);
+    root = ParseJsonBounded<Json>(text);
+    order = ItemOrder(text);
   } catch (const Json::exception& e) {
     Fail(error, e.what());
     return std::nullopt;
@@ -129,6 +177,7 @@ std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, st
     }
     // A repeated name keeps its first place and its last value (the
     // reader keeps the last).
+    manifest.Items->reserve(order.size());
     for (const std::string& key : order) {
       auto value = items->find(key);
       if (value == items->end() || manifest.Items->contains(key)) continue;

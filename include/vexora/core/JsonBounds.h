@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -29,22 +28,14 @@ std::optional<std::size_t> JsonDepthExceeded(std::string_view text, int max_dept
 // a text throws nlohmann::json::parse_error like any other malformed text,
 // so existing handlers report it. Numbers out of range (1e400) still throw
 // nlohmann::json::out_of_range: catch nlohmann::json::exception for both.
-// With `callback`, the parser's callback (see nlohmann's parse): it sees
-// every key and value as it is read, for example to note member order.
 template <class Json>
-Json ParseJsonBounded(std::string_view text, typename Json::parser_callback_t callback,
-                      int max_depth = kMaxJsonDepth) {
+Json ParseJsonBounded(std::string_view text, int max_depth = kMaxJsonDepth) {
   if (std::optional<std::size_t> at = JsonDepthExceeded(text, max_depth)) {
     throw nlohmann::json::parse_error::create(
         101, nlohmann::detail::position_t{*at, 0, *at},
         "nesting deeper than " + std::to_string(max_depth) + " levels", nullptr);
   }
-  return Json::parse(text.begin(), text.end(), std::move(callback));
-}
-
-template <class Json>
-Json ParseJsonBounded(std::string_view text, int max_depth = kMaxJsonDepth) {
-  return ParseJsonBounded<Json>(text, nullptr, max_depth);
+  return Json::parse(text.begin(), text.end());
 }
 
 }  // namespace vexora

@@ -47,6 +47,10 @@ class UpdateManifest {
     ItemMap(std::initializer_list<value_type> entries);
 
     std::size_t size() const { return entries_.size(); }
+    void reserve(std::size_t count) {
+      entries_.reserve(count);
+      index_.reserve(count);
+    }
     bool empty() const { return entries_.empty(); }
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
