@@ -159,6 +159,7 @@ class HotUpdateTest : public ::testing::Test {
     WritePackage();
     ServeVersion2();
     HotUpdate::mainAssembly.reset();
+    HotUpdate::assemblyProblem.clear();
     AssetBundleUpdate::downloadSize = 0;
     AssetBundleUpdate::downloadSpeed = 0;
     AssetBundleUpdate::curDataSize = 0;
@@ -180,6 +181,7 @@ class HotUpdateTest : public ::testing::Test {
   ~HotUpdateTest() override {
     HotUpdate::scriptHost = nullptr;
     HotUpdate::mainAssembly.reset();
+    HotUpdate::assemblyProblem.clear();
     HUResources::RemoveAllAssetBundle(false);
     runtime_.reset();
     engine_.reset();
@@ -511,6 +513,8 @@ TEST_F(HotUpdateTest, AnAssemblyWithABadSignatureIsNotRun) {
   EXPECT_FALSE(log_.Contains("should not run"));
   EXPECT_FALSE(log_.Lines(LogLevel::Error).empty());
   EXPECT_FALSE(log_.Contains("load Assembly"));
+  EXPECT_NE(HotUpdate::assemblyProblem.find("HotUpdate.lua was refused"), std::string::npos)
+      << HotUpdate::assemblyProblem;
 }
 
 }  // namespace

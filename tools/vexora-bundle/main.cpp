@@ -1,7 +1,7 @@
 // vexora-bundle: the content build. `build` turns a content folder into
 // bundles, the manifest bundle and UpdateManifest.txt; `list` shows what a
-// bundle holds. Exit status: 0 done, 1 bad input or a failed build, 2 bad
-// usage; every failure is one line on stderr.
+// bundle holds. Exit status: 0 done, 1 bad input or a failed build (one
+// line on stderr), 2 bad usage (the reason, then the usage, on stderr).
 
 #include <charconv>
 #include <cstdio>
@@ -72,8 +72,9 @@ constexpr const char* kListHelp =
     "order with its name and type, its sub-assets indented below it. For the\n"
     "manifest bundle it also prints each bundle's hash and dependencies.\n";
 
+// Bad usage: the reason, then the usage, on stderr.
 int Usage(const std::string& reason) {
-  std::fprintf(stderr, "vexora-bundle: %s (see vexora-bundle --help)\n", reason.c_str());
+  std::fprintf(stderr, "vexora-bundle: %s\n%s", reason.c_str(), kUsage);
   return 2;
 }
 

@@ -319,8 +319,14 @@ TEST_F(VexoraBundle, UsageErrorsAndHelp) {
     EXPECT_EQ(r.status, c.status);
     const std::string& where = c.status == 0 ? r.out : r.err;
     EXPECT_NE(where.find(c.text), std::string::npos) << where;
-    if (c.status != 0) {
+    if (c.status == 1) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else if (c.status == 2) {
+      // The reason on the first line, then the usage.
+      const std::string first = r.err.substr(0, r.err.find('\n'));
+      EXPECT_NE(first.find(c.text), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("\nUsage:\n  vexora-bundle build"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.out.empty()) << r.out;
     }
   }
   EXPECT_FALSE(fs::exists(work_ / "o"));
