@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -432,6 +434,147 @@ TEST_F(AssetBundleUpdateTest, LoadAssetBundleHandsNoBundleForOneRegisteredAlread
   EXPECT_FALSE(got[1]);
   EXPECT_EQ(Fetched(), std::vector<std::string>{"text_p"});
   EXPECT_TRUE(HUResources::Contains("text_p"));
+}
+
+}  // namespace
+}  // namespace vexora
+
+namespace vexora {
+namespace {
+
+class SignedContent : public test::UpdaterFixture {
+ protected:
+  std::string SignaturePath() const { return std::string("/download/kvnp/") + kAppVersion + "/Android/UpdateManifest.sig"; }
+};
+
+TEST_F(SignedContent, LoadsOnEveryPathAndTheCachedManifestKeepsItsSignature) {
+  SignContent();
+  Install(1, BaseContent());
+  Publish(2, kScripts2);
+  Boot();
+
+  auto first = StartUpdate();
+  ASSERT_TRUE(Finish(*first));
+  EXPECT_TRUE(first->errors.empty()) << first->errors.front();
+  EXPECT_EQ(PathLines(), (std::vector<std::string>{"Load From Remote", "local cache", "local cache"}));
+  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
+  EXPECT_EQ(Registered(), Notes(kScripts2));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 2);
+  EXPECT_EQ(Hits("GET " + SignaturePath()), 1);
+
+  log_.Clear();
+  auto second = StartUpdate();
+  ASSERT_TRUE(Finish(*second));
+  EXPECT_TRUE(second->errors.empty()) << second->errors.front();
+  EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Cache"});
+  EXPECT_EQ(Registered(), Notes(kScripts2));
+}
+
+TEST_F(SignedContent, WithoutTheSettingNoSignatureIsAskedFor) {
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+  Boot();
+  auto run = StartUpdate();
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_TRUE(run->errors.empty());
+  EXPECT_EQ(Hits("GET " + SignaturePath()), 0);
+}
+
+// A published manifest that its signature does not vouch for: refused,
+// reported, fetched again at the gate, never cached; once the server
+// publishes a good signature the start goes on.
+struct Forgery {
+  const char* name;
+  std::function<void(const std::filesystem::path& folder)> spoil;
+  const char* reason;
+};
+void PrintTo(const Forgery& f, std::ostream* os) { *os << f.name; }
+
+class ForgedManifest : public SignedContent, public ::testing::WithParamInterface<Forgery> {};
+
+TEST_P(ForgedManifest, IsRefusedAtTheGateAndNeverCached) {
+  SignContent();
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+  GetParam().spoil(serverFolder());
+  Boot();
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  Idle(10);
+  ASSERT_EQ(run->errors.size(), 1u);
+  EXPECT_NE(run->errors[0].find("is not a usable update manifest"), std::string::npos) << run->errors[0];
+  EXPECT_NE(run->errors[0].find(GetParam().reason), std::string::npos) << run->errors[0];
+  EXPECT_TRUE(Fetched().empty());
+  EXPECT_TRUE(StoredVersion().empty());
+
+  Publish(1, BaseContent());
+  run->retry = true;
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
+}
+
+void Rewrite(const std::filesystem::path& file, const std::string& text) {
+  test::WriteFile(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+std::string ReadAll(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes = test::ReadFile(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, ForgedManifest,
+    ::testing::Values(
+        Forgery{"Unsigned", [](const std::filesystem::path& f) { std::filesystem::remove(f / "UpdateManifest.sig"); },
+                "UpdateManifest.sig cannot be fetched"},
+        Forgery{"SignedByAnotherKey",
+                [](const std::filesystem::path& f) {
+                  auto other = *Ed25519::GenerateKeyPair();
+                  auto text = ReadAll(f / "UpdateManifest.txt");
+                  Rewrite(f / "UpdateManifest.sig", *ContentSignature::Create(other.privateKey, text, {}));
+                },
+                "does not verify with the content signing key"},
+        Forgery{"ManifestChangedAfterSigning",
+                [](const std::filesystem::path& f) {
+                  std::string text = ReadAll(f / "UpdateManifest.txt");
+                  text.replace(text.find("\"Version\":1"), 11, "\"Version\":9");
+                  Rewrite(f / "UpdateManifest.txt", text);
+                },
+                "does not match its content signature"},
+        Forgery{"SignatureLinesEdited",
+                [](const std::filesystem::path& f) {
+                  std::string sig = ReadAll(f / "UpdateManifest.sig");
+                  sig.insert(sig.find("signature "), "bundle " + std::string(64, '0') + " extra_p\n");
+                  Rewrite(f / "UpdateManifest.sig", sig);
+                },
+                "does not verify"}),
+    [](const ::testing::TestParamInfo<Forgery>& row) { return std::string(row.param.name); });
+
+TEST_F(SignedContent, ABundleThatIsNotTheSignedFileIsRefusedReportedAndNeverCached) {
+  SignContent();
+  Install(1, BaseContent());
+  // The server's scripts_p matches the manifest's hash and CRC (as a forged
+  // bundle with a colliding checksum would), but not the signed digest.
+  UpdateManifest remote = test::WriteBuild(serverFolder(), 2, kScripts2, signingKey(), {{"scripts_p", {'x'}}});
+  Boot();
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  Idle(10);
+  ASSERT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(run->errors[0], "scripts_p does not match the content signature");
+  EXPECT_FALSE(HUResources::Contains("scripts_p"));
+  EXPECT_FALSE(cache().IsCached("scripts_p", remote.Items->find("scripts_p")->GetHash()));
+  EXPECT_TRUE(StoredVersion().empty());
+
+  // Each retry at the gate refuses it again; nothing is ever stored.
+  run->retry = true;
+  ASSERT_TRUE(TickUntil([&] { return run->errors.size() == 2; }));
+  EXPECT_FALSE(*run->ended);
+  EXPECT_TRUE(StoredVersion().empty());
+  EXPECT_FALSE(cache().IsCached("scripts_p", remote.Items->find("scripts_p")->GetHash()));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ using vexora::bundletool::BuildOptions;
 constexpr const char* kUsage =
     "Usage:\n"
     "  vexora-bundle build CONTENT_DIR --out DIR --version N [--layout server|package] [--force]\n"
+    "                      [--sign KEYFILE]\n"
     "  vexora-bundle list BUNDLE\n"
     "  vexora-bundle COMMAND --help\n"
     "\n"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
 
 constexpr const char* kBuildHelp =
     "Usage: vexora-bundle build CONTENT_DIR --out DIR --version N [--layout server|package] [--force]\n"
+    "                           [--sign KEYFILE]\n"
     "\n"
     "Builds every bundle folder of CONTENT_DIR and writes, in the update\n"
     "server's layout (the default, --layout server):\n"
@@ -59,6 +61,11 @@ constexpr const char* kBuildHelp =
     "  --version N      content version, a 32-bit signed integer\n"
     "  --layout L       server (default) or package\n"
     "  --force          replace DIR when it holds an earlier build\n"
+    "  --sign KEYFILE   also write UpdateManifest.sig beside UpdateManifest.txt: the\n"
+    "                   SHA-256 of the manifest and of every bundle file, signed with\n"
+    "                   the Ed25519 private key in KEYFILE (64 hex digits, as\n"
+    "                   vexora-scripts keygen writes it); the client checks it when\n"
+    "                   the build setting \"ContentSigningPublicKey\" is set\n"
     "  --help           this text\n"
     "\n"
     "Bad input (an unknown asset type, an unsafe bundle name, a missing dependency,\n"
@@ -121,6 +128,10 @@ int Build(const std::vector<std::string_view>& args) {
       }
     } else if (a == "--force") {
       options.force = true;
+    } else if (a == "--sign") {
+      std::string_view v = value();
+      if (v.empty()) return Usage("--sign needs a key file");
+      options.signingKey = std::string(v);
     } else if (a.starts_with("-")) {
       return Usage("unknown option " + std::string(a));
     } else if (!haveContent) {
