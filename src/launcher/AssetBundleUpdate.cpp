@@ -181,18 +181,26 @@ Routine AwaitCacheFolder(StatePtr s, ExceptionCallback onException, std::string*
   }
 }
 
+// One text fetch: *error holds the failure, or is absent and *text holds
+// the body.
+Routine FetchText(std::string path, std::optional<std::string>* error, std::string* text) {
+  *error = "no answer for " + path;
+  auto done = [error, text](const std::optional<std::string>& e, std::optional<std::string> body) {
+    *error = e && !e->empty() ? e : std::nullopt;
+    if (!*error) *text = body.value_or(std::string());
+  };
+  Routine step = AssetBundleLoader::LoadTextAsset(path, done);
+  co_await std::move(step);
+}
+
 Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onException,
                        AssetBundleUpdate::ManifestCallback callback) {
   bool goOn = true;
   while (goOn) {
     std::int64_t frame = Time::frameCount();
-    std::optional<std::string> error = "no answer for " + path;
+    std::optional<std::string> error;
     std::string text;
-    auto done = [&](const std::optional<std::string>& e, std::optional<std::string> body) {
-      error = e && !e->empty() ? e : std::nullopt;
-      if (!error) text = body.value_or(std::string());
-    };
-    Routine step = AssetBundleLoader::LoadTextAsset(path, done);
+    Routine step = FetchText(path, &error, &text);
     co_await std::move(step);
     if (error) {
       Fail(*error, onException);
@@ -208,13 +216,9 @@ Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onExcepti
         reason = s->signingProblem;
         if (reason.empty()) {
           const std::string sigPath = SignaturePath(path);
-          std::optional<std::string> sigError = "no answer for " + sigPath;
+          std::optional<std::string> sigError;
           std::string sigText;
-          auto got = [&](const std::optional<std::string>& e, std::optional<std::string> body) {
-            sigError = e && !e->empty() ? e : std::nullopt;
-            if (!sigError) sigText = body.value_or(std::string());
-          };
-          Routine fetch = AssetBundleLoader::LoadTextAsset(sigPath, got);
+          Routine fetch = FetchText(sigPath, &sigError, &sigText);
           co_await std::move(fetch);
           std::optional<ContentSignature> signature;
           if (sigError) {
