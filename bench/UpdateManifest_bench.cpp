@@ -6,7 +6,8 @@
 // is the earlier way, kept here as the baseline: the whole text read into
 // one ordered_json (whose objects find keys by a linear scan, on insertion
 // too) and every lookup a scan over the entries. Both run over the same
-// texts; the baseline stops at 20,000 items, since it grows quadratically.
+// texts. The baseline grows quadratically: at 100,000 items one iteration
+// takes seconds.
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +85,7 @@ void BM_OrderedJsonLinearLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_OrderedJsonLinearLookup)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderedJsonLinearLookup)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
