@@ -1,7 +1,5 @@
 #include "vexora/script/ScriptSigning.h"
 
-#include <utility>
-
 #include "vexora/codec/Ed25519.h"
 #include "vexora/core/Logger.h"
 
@@ -25,12 +23,9 @@ std::optional<std::vector<std::uint8_t>> Sign(std::string_view domain, std::span
 }  // namespace
 
 std::optional<ScriptSigning::KeyPair> ScriptSigning::GenerateKeyPair() {
-  std::optional<Ed25519::KeyPair> pair = Ed25519::GenerateKeyPair();
-  if (!pair) {
-    Logger::Error("script signing: cannot generate an Ed25519 key pair");
-    return std::nullopt;
-  }
-  return KeyPair{std::move(pair->privateKey), std::move(pair->publicKey)};
+  std::optional<KeyPair> pair = Ed25519::GenerateKeyPair();
+  if (!pair) Logger::Error("script signing: cannot generate an Ed25519 key pair");
+  return pair;
 }
 
 std::optional<std::vector<std::uint8_t>> ScriptSigning::PublicKeyOf(std::span<const std::uint8_t> privateKey) {
