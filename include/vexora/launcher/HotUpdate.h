@@ -20,7 +20,8 @@
 // left out; the update runs all the same.
 //
 // Log lines: error  updateUrl + "-reason:" + error      each failure
-//            info   "load Assembly"                      the assembly was handed over
+//            info   "load Assembly"                      the host loaded the assembly
+//                   (a refused one: the host's error line, and assemblyProblem)
 //            info   name + " mode:" + mode + " result:" + code   each metadata image
 //                   (error level when the host refused it)
 //            error  name + ": missing or bad signature, not loaded"
