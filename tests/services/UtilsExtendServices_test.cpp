@@ -253,14 +253,45 @@ TEST_F(WebTest, PostRequestSkipsAbsentCallbacks) {
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{"HTTP/1.1 500 Internal Server Error"});
 }
 
-TEST(PostRequestSettings, ATenSecondFormPost) {
-  const auto request =
-      detail::MakePostRequest("http://127.0.0.1:9/x", [](WebRequest::Form& form) { form.emplace_back("k", "v"); });
-  EXPECT_EQ(request->timeout, 10);
-  EXPECT_EQ(request->method(), WebRequest::Method::Post);
-  EXPECT_EQ(request->url(), "http://127.0.0.1:9/x");
-  EXPECT_FALSE(request->isDone()) << "made, not sent";
-  EXPECT_EQ(detail::MakePostRequest("http://127.0.0.1:9/x", nullptr)->timeout, 10);
+// A loopback listener that takes connections (the kernel completes them
+// from the backlog) and never reads or answers.
+struct SilentListener {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  SilentListener() {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 8);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+  ~SilentListener() { ::close(fd); }
+};
+
+// The transfer time-out is the HTTP library's, on the real clock: the run
+// uses one second in place of the ten of PostRequest, which it otherwise
+// shares.
+TEST_F(WebTest, AFormPostToAServerThatNeverAnswersEndsAsATimeOut) {
+  EXPECT_EQ(UtilsExtend::kPostRequestTimeoutSeconds, 10);
+  EXPECT_EQ(detail::MakePostRequest("http://127.0.0.1:9/x", nullptr)->timeout, 10) << "PostRequest's request";
+
+  SilentListener silent;
+  Outcome out;
+  auto request = detail::MakePostRequest("http://127.0.0.1:" + std::to_string(silent.port) + "/form",
+                                         [](WebRequest::Form& form) { form.emplace_back("k", "v"); }, 1);
+  host_->StartCoroutine(detail::RunPostRequest(request, [&out](const std::string& t) { out.returned.push_back(t); },
+                                               [&out](const std::string& t) { out.errors.push_back(t); }));
+  ASSERT_TRUE(TickUntil([&] { return !out.returned.empty() || !out.errors.empty(); }));
+  Steps(3);
+  EXPECT_TRUE(out.returned.empty());
+  ASSERT_EQ(out.errors.size(), 1u);
+  EXPECT_NE(out.errors[0].find("timed out"), std::string::npos) << out.errors[0];
+  EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
+  EXPECT_EQ(request->responseCode(), 0) << "no answer came";
+  EXPECT_EQ(log_.Lines(LogLevel::Error), out.errors);
 }
 
 // --- Ports ------------------------------------------------------------------
