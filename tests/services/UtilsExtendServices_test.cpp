@@ -297,11 +297,11 @@ TEST_F(WebTest, AFormPostToAServerThatNeverAnswersEndsAsATimeOut) {
 // --- Ports ------------------------------------------------------------------
 
 // A socket bound to the loopback address of `family` on a free port; -1
-// when that cannot be done (no IPv6 on this machine).
+// when that cannot be done (no IPv6 on this machine, or `at` taken).
 struct Socket {
   int fd = -1;
   int port = 0;
-  Socket(int family, int type) {
+  Socket(int family, int type, int at = 0) {
     fd = ::socket(family, type, 0);
     if (fd < 0) return;
     sockaddr_storage addr{};
@@ -310,11 +310,13 @@ struct Socket {
       auto* in = reinterpret_cast<sockaddr_in*>(&addr);
       in->sin_family = AF_INET;
       in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      in->sin_port = htons(static_cast<std::uint16_t>(at));
       len = sizeof *in;
     } else {
       auto* in6 = reinterpret_cast<sockaddr_in6*>(&addr);
       in6->sin6_family = AF_INET6;
       in6->sin6_addr = in6addr_loopback;
+      in6->sin6_port = htons(static_cast<std::uint16_t>(at));
       len = sizeof *in6;
     }
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || (type == SOCK_STREAM && ::listen(fd, 4) != 0)) {
@@ -401,7 +403,18 @@ TEST(PortIsUsed, FirstAvailablePortIsAFreePortOfTheRange) {
   const int port = GetFirstAvailablePort();
   ASSERT_GE(port, 50000);
   ASSERT_LE(port, 59999);
-  EXPECT_TRUE(PortIsAvailable(port));
+  {
+    // The system lets it be taken, for a TCP listener and a UDP socket.
+    Socket udp(AF_INET, SOCK_DGRAM, port);
+    EXPECT_TRUE(udp.ok()) << port;
+  }
+  Socket listener(AF_INET, SOCK_STREAM, port);
+  ASSERT_TRUE(listener.ok()) << port << " could not be bound";
+  EXPECT_EQ(listener.port, port);
+  // Taken now, so it is skipped.
+  const int next = GetFirstAvailablePort();
+  EXPECT_NE(next, port);
+  EXPECT_TRUE(Socket(AF_INET, SOCK_STREAM, next).ok()) << next;
 }
 
 // --- Device services --------------------------------------------------------
