@@ -20,6 +20,7 @@
 #include "vexora/core/Clipboard.h"
 #include "vexora/services/AndroidBridge.h"
 #include "vexora/services/DesktopAndroidHost.h"
+#include "vexora_test/UnusedPort.h"
 
 namespace vexora {
 namespace {
@@ -128,17 +129,7 @@ class WebTest : public test::ServicesFixture {
   ~WebTest() override { runtime_.reset(); }
 
   // A port on which nothing listens (it was just let go).
-  static int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-  }
+  static int ClosedPort() { return test::UnusedLoopbackPort(); }
 
   test::LoopbackServer server_;
 };

@@ -2,12 +2,8 @@
 // listening on 127.0.0.1 in this process) over both transports, and with
 // bad command lines.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +17,7 @@
 #include "vexora/devserver/KcpGameServer.h"
 #include "vexora/devserver/TcpGameServer.h"
 #include "vexora_test/TempDir.h"
+#include "vexora_test/UnusedPort.h"
 
 namespace vexora {
 namespace {
@@ -68,19 +65,6 @@ constexpr const char* kEmptyFrame = "0400000037000000";                  // id 5
 // id 77 with 8 bytes that decrypt to d2316528bb82be6f: bad padding.
 constexpr const char* kGarbageFrame = "0c0000004d0000000001020304050607";
 
-// A UDP or TCP port that nothing listens on (bound, then released).
-int UnusedPort(int type) {
-  const int fd = ::socket(AF_INET, type, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 class VexoraNetProbe : public ::testing::Test {
  protected:
   VexoraNetProbe() : server_(kKey8, kKey8) {
@@ -118,7 +102,7 @@ TEST_F(VexoraNetProbe, KcpPrintsEmptyAndUndecryptablePayloads) {
 }
 
 TEST_F(VexoraNetProbe, TcpWithoutServerReportsTheLossAndFails) {
-  const ToolRun r = Probe({"tcp", "127.0.0.1", std::to_string(UnusedPort(SOCK_STREAM)), "--settings",
+  const ToolRun r = Probe({"tcp", "127.0.0.1", std::to_string(test::UnusedLoopbackPort(SOCK_STREAM)), "--settings",
                            settings().string(), "--send", kHelloFrame, "--seconds", "1"},
                           dir_.path());
   EXPECT_EQ(r.status, 1);
