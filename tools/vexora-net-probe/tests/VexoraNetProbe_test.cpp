@@ -3,7 +3,10 @@
 // bad command lines.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +102,72 @@ TEST_F(VexoraNetProbe, KcpPrintsEmptyAndUndecryptablePayloads) {
   EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"event":"connected"})", R"({"id":55,"data":""})",
                                                R"({"id":77,"data":null})", R"({"id":1234,"data":"68656c6c6f"})"}))
       << r.err;
+}
+
+// The vexora-devserver tool as a user starts it, with its two listening
+// ports read from its first lines; stopped with SIGTERM.
+class DevServerProcess {
+ public:
+  explicit DevServerProcess(const fs::path& settings) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string path = settings.string();
+    char* argv[] = {const_cast<char*>(VEXORA_DEVSERVER_TOOL), const_cast<char*>("--settings"),
+                    const_cast<char*>(path.c_str()), nullptr};
+    const int spawned = posix_spawn(&pid_, VEXORA_DEVSERVER_TOOL, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+      pid_ = -1;
+      ::close(out[0]);
+      return;
+    }
+    out_ = ::fdopen(out[0], "r");
+    char line[256];
+    while ((tcp_ == 0 || kcp_ == 0) && std::fgets(line, sizeof line, out_) != nullptr) {
+      int port = 0;
+      if (std::sscanf(line, "listening tcp 127.0.0.1:%d", &port) == 1) tcp_ = port;
+      if (std::sscanf(line, "listening kcp 127.0.0.1:%d", &port) == 1) kcp_ = port;
+    }
+  }
+  ~DevServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    if (out_ != nullptr) std::fclose(out_);
+  }
+  DevServerProcess(const DevServerProcess&) = delete;
+  DevServerProcess& operator=(const DevServerProcess&) = delete;
+
+  int tcp() const { return tcp_; }
+  int kcp() const { return kcp_; }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* out_ = nullptr;
+  int tcp_ = 0;
+  int kcp_ = 0;
+};
+
+TEST_F(VexoraNetProbe, TalksToTheDevServerToolOverBothTransports) {
+  DevServerProcess devserver(settings());
+  ASSERT_NE(devserver.tcp(), 0) << "vexora-devserver did not report its TCP port";
+  ASSERT_NE(devserver.kcp(), 0) << "vexora-devserver did not report its KCP port";
+  for (const auto& [transport, port] : {std::pair{"tcp", devserver.tcp()}, std::pair{"kcp", devserver.kcp()}}) {
+    SCOPED_TRACE(transport);
+    const ToolRun r = Probe({transport, "127.0.0.1", std::to_string(port), "--settings", settings().string(), "--send",
+                             kHelloFrame, "--seconds", "1.5"},
+                            dir_.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"event":"connected"})", R"({"id":1234,"data":"68656c6c6f"})"}))
+        << r.err;
+  }
 }
 
 TEST_F(VexoraNetProbe, TcpWithoutServerReportsTheLossAndFails) {
