@@ -3,19 +3,25 @@
 // clock, sends the given frames once connected and prints every dispatched
 // record and connection event as one JSON line on stdout. The engine's log
 // goes to stderr.
+//
+// Dispatched records are those of the ids listened for: the ids of the
+// frames sent and those given with --id. The client has one handler per id
+// and no catch-all, so a record of any other id is left to the Updater,
+// which logs "消息id ->N 没有注册" (on stderr).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "ProbeOptions.h"
