@@ -19,15 +19,21 @@ namespace {
 
 class ConstTest : public ::testing::Test {
  protected:
+  // Engine options that read `json` as the build settings.
+  EngineOptions WithSettings(const std::string& json) {
+    std::ofstream(dir_ / "settings.json") << json;
+    EngineOptions o;
+    o.settings_file = dir_ / "settings.json";
+    return o;
+  }
+
   test::TempDir dir_;
 };
 
 TEST_F(ConstTest, TheUpdateAddressIsTheHostThePathAndTheVersion) {
-  std::ofstream(dir_ / "settings.json")
-      << R"({"AppVersion": "1.0.3", "UpdateHost": "cdn.example:8080", "GameServerHost": "10.0.0.7",)"
-      << R"( "AOTMetaAssemblyNames": ["b.dll", "A.dll", "MyScripts.dll"]})";
-  EngineOptions o;
-  o.settings_file = dir_ / "settings.json";
+  const EngineOptions o =
+      WithSettings(R"({"AppVersion": "1.0.3", "UpdateHost": "cdn.example:8080", "GameServerHost": "10.0.0.7",)"
+                   R"( "AOTMetaAssemblyNames": ["b.dll", "A.dll", "MyScripts.dll"]})");
   Engine engine(o);
   EXPECT_EQ(Const::updateUrl(), "cdn.example:8080/download/kvnp/1.0.3");
   // The list as the settings give it, in their order.
@@ -53,9 +59,7 @@ class ConstFirstUse : public ConstTest {
 };
 
 TEST_F(ConstFirstUse, TheGameServerAddressComesFromTheSettingsAndCanBeReplaced) {
-  std::ofstream(dir_ / "settings.json") << R"({"GameServerHost": "10.0.0.7"})";
-  EngineOptions o;
-  o.settings_file = dir_ / "settings.json";
+  const EngineOptions o = WithSettings(R"({"GameServerHost": "10.0.0.7"})");
   auto child = [&] {
     Engine engine(o);
     // The game-server address takes the default port; the scripts may replace it.
@@ -68,9 +72,7 @@ TEST_F(ConstFirstUse, TheGameServerAddressComesFromTheSettingsAndCanBeReplaced) 
 }
 
 TEST_F(ConstFirstUse, WithoutAGameServerHostTheAddressStartsEmptyAndOneErrorIsLogged) {
-  std::ofstream(dir_ / "settings.json") << R"({"AppVersion": "1.0.3"})";
-  EngineOptions o;
-  o.settings_file = dir_ / "settings.json";
+  const EngineOptions o = WithSettings(R"({"AppVersion": "1.0.3"})");
   auto child = [&] {
     Engine engine(o);
     LogCapture log;
@@ -83,9 +85,7 @@ TEST_F(ConstFirstUse, WithoutAGameServerHostTheAddressStartsEmptyAndOneErrorIsLo
 }
 
 TEST_F(ConstTest, WithoutAnUpdateHostTheAddressIsRefused) {
-  std::ofstream(dir_ / "settings.json") << R"({"AppVersion": "1.0.3"})";
-  EngineOptions o;
-  o.settings_file = dir_ / "settings.json";
+  const EngineOptions o = WithSettings(R"({"AppVersion": "1.0.3"})");
   Engine engine(o);
   EXPECT_THROW(Const::updateUrl(), SettingsError);
   EXPECT_THROW(AOTDefine::AOTMetaAssemblyNames(), SettingsError);
