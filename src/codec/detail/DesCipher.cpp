@@ -2,9 +2,11 @@
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +32,45 @@ struct CtxFree {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
+// One cipher context per thread and direction, keyed once: setting up a
+// DES key schedule costs more than decrypting a short payload, and a
+// network thread decrypts every frame with the same key. A payload then
+// costs only an IV reset. The key is kept to notice when another key is
+// asked for.
+struct ThreadContext {
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx;
+  const evp_cipher_st* cipher = nullptr;
+  std::array<std::uint8_t, 8> key{};
+  bool keyed = false;
+
+  ~ThreadContext() { OPENSSL_cleanse(key.data(), key.size()); }
+};
+
+ThreadContext& ContextFor(bool encrypt) {
+  thread_local ThreadContext contexts[2];
+  return contexts[encrypt ? 1 : 0];
+}
+
 }  // namespace
+
+EVP_CIPHER_CTX* DesCipher::KeyedContext(bool encrypt, std::span<const std::uint8_t> key,
+                                        std::span<const std::uint8_t> iv) const {
+  ThreadContext& tc = ContextFor(encrypt);
+  const int enc = encrypt ? 1 : 0;
+  if (tc.keyed && tc.cipher == cipher_ && std::equal(key.begin(), key.end(), tc.key.begin())) {
+    // Same cipher and key: only the chaining state starts again from `iv`.
+    if (EVP_CipherInit_ex2(tc.ctx.get(), nullptr, nullptr, iv.data(), enc, nullptr) == 1) return tc.ctx.get();
+    tc.keyed = false;
+    return nullptr;
+  }
+  tc.keyed = false;
+  if (!tc.ctx) tc.ctx.reset(EVP_CIPHER_CTX_new());
+  if (!tc.ctx || EVP_CipherInit_ex2(tc.ctx.get(), cipher_, key.data(), iv.data(), enc, nullptr) != 1) return nullptr;
+  std::copy(key.begin(), key.end(), tc.key.begin());
+  tc.cipher = cipher_;
+  tc.keyed = true;
+  return tc.ctx.get();
+}
 
 DesCipher::DesCipher(const char* legacy_provider) {
   libctx_ = OSSL_LIB_CTX_new();
@@ -85,10 +125,26 @@ std::optional<std::vector<std::uint8_t>> DesCipher::Run(bool encrypt, std::span<
     return fail("the ciphertext length " + std::to_string(in.size()) + " is not a non-zero multiple of 8");
   }
 
-  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher_, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1) {
-    return fail("cannot set up the cipher (" + TakeOpenSslError() + ")");
+  // Only the process-wide instance, which is never destroyed, lends its
+  // cipher to the long-lived per-thread contexts; any other instance (tests
+  // make some) uses a context of its own for the call.
+  const bool shared = this == &Shared();
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> own;
+  EVP_CIPHER_CTX* ctx = nullptr;
+  if (shared) {
+    ctx = KeyedContext(encrypt, key, iv);
+  } else {
+    own.reset(EVP_CIPHER_CTX_new());
+    if (own && EVP_CipherInit_ex2(own.get(), cipher_, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) == 1) {
+      ctx = own.get();
+    }
   }
+  if (ctx == nullptr) return fail("cannot set up the cipher (" + TakeOpenSslError() + ")");
+  // After a failed run the context is keyed afresh next time.
+  auto failRun = [&](std::string_view reason) {
+    if (shared) ContextFor(encrypt).keyed = false;
+    return fail(reason);
+  };
   // Padding grows the output by at most one block.
   std::vector<std::uint8_t> out(in.size() + 8);
   std::size_t written = 0;
@@ -98,16 +154,16 @@ std::optional<std::vector<std::uint8_t>> DesCipher::Run(bool encrypt, std::span<
   while (done < in.size()) {
     const std::size_t n = std::min(kPiece, in.size() - done);
     int produced = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data() + written, &produced, in.data() + done, static_cast<int>(n)) != 1) {
-      return fail("the cipher rejected the input (" + TakeOpenSslError() + ")");
+    if (EVP_CipherUpdate(ctx, out.data() + written, &produced, in.data() + done, static_cast<int>(n)) != 1) {
+      return failRun("the cipher rejected the input (" + TakeOpenSslError() + ")");
     }
     written += static_cast<std::size_t>(produced);
     done += n;
   }
   int produced = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &produced) != 1) {
+  if (EVP_CipherFinal_ex(ctx, out.data() + written, &produced) != 1) {
     TakeOpenSslError();
-    return fail(encrypt ? std::string("cannot finish the last block") : std::string("bad padding"));
+    return failRun(encrypt ? std::string("cannot finish the last block") : std::string("bad padding"));
   }
   written += static_cast<std::size_t>(produced);
   out.resize(written);

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenSSL side of Des: a private library context holding the legacy and
 // default providers and the fetched DES-CBC cipher. Immutable after
-// construction, so one instance is shared by all threads.
+// construction, so one instance is shared by all threads; each thread keeps
+// its own keyed cipher contexts.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 struct ossl_lib_ctx_st;
 struct ossl_provider_st;
 struct evp_cipher_st;
+struct evp_cipher_ctx_st;
 
 namespace vexora::detail {
 
@@ -40,6 +42,11 @@ class DesCipher {
   static const DesCipher& Shared();
 
  private:
+  // This thread's context for `encrypt`, keyed with `key` (re-keyed only
+  // when the key changes) and started from `iv`; null on failure.
+  evp_cipher_ctx_st* KeyedContext(bool encrypt, std::span<const std::uint8_t> key,
+                                  std::span<const std::uint8_t> iv) const;
+
   ossl_lib_ctx_st* libctx_ = nullptr;
   ossl_provider_st* legacy_ = nullptr;
   ossl_provider_st* default_ = nullptr;
