@@ -1,5 +1,7 @@
 #include "vexora/net/UDPNet.h"
 
+#include <pthread.h>
+
 #include <array>
 #include <cassert>
 #include <chrono>
@@ -296,9 +298,16 @@ void UDPNet::StartThreads() {
   std::shared_ptr<detail::UDPNetUpdaterFlags> flags = impl_->lastFlags;
   assert(link && flags);
   Impl* impl = impl_.get();
-  impl_->heartBeat = std::jthread([impl, link, flags](std::stop_token stop) { impl->CheckHearBeat(stop, link, flags); });
-  impl_->receiveThread =
-      std::jthread([impl, link, flags](std::stop_token stop) { impl->ReceiveLoop(stop, link, flags); });
+  // Named, so that the threads of a connection can be told apart in a
+  // debugger, in /proc and by the tests.
+  impl_->heartBeat = std::jthread([impl, link, flags](std::stop_token stop) {
+    pthread_setname_np(pthread_self(), kHeartBeatThreadName);
+    impl->CheckHearBeat(stop, link, flags);
+  });
+  impl_->receiveThread = std::jthread([impl, link, flags](std::stop_token stop) {
+    pthread_setname_np(pthread_self(), kReceiveThreadName);
+    impl->ReceiveLoop(stop, link, flags);
+  });
 }
 
 void UDPNet::StopThreads() {

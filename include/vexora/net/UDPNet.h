@@ -58,6 +58,9 @@ class UDPNet final : public WireFormat, public std::enable_shared_from_this<UDPN
 
   // Size of one read from the link (`buffer_cache`).
   static constexpr std::size_t kReadSize = 1200;
+  // Names of each connection's two threads (as the system shows them).
+  static constexpr const char* kHeartBeatThreadName = "udpnet-beat";
+  static constexpr const char* kReceiveThreadName = "udpnet-recv";
 
   // Makes a client for addr:port (the port cut to its low 16 bits), attaches
   // a new Updater to the object of `trans` and connects. `connected` is
