@@ -50,8 +50,12 @@ class FrameDispatch {
       taken_.clear();
       next_ = 0;
     }
-    queue_.DequeueAll(taken_);
+    // The lock is taken only when something new was queued: an uncapped
+    // frame loop would otherwise contend with the receiving thread on every
+    // empty frame.
+    if (queue_.PendingRecords() > Waiting()) queue_.DequeueAll(taken_);
     const std::size_t end = taken_.size();
+    if (next_ == end) return;
     const double deadline = clock.Now() + kBudgetSeconds;
     Finish finish{*this};
     std::size_t sinceClock = 0;
@@ -82,7 +86,7 @@ class FrameDispatch {
     ~Finish() {
       Record::ReturnMany(d.done_);
       d.done_.clear();
-      d.queue_.Dispatched(records, bytes);
+      if (records > 0) d.queue_.Dispatched(records, bytes);
     }
   };
 
