@@ -4,7 +4,7 @@
 //     dispatched (UDPNet: counted in a handler under an uncapped frame
 //     loop on the real clock); frames per second;
 //   - round trip: 1,000 ping-pongs of one empty frame; the median.
-// The kcp-go side is a separate process (bench/kcp/kcpgo_client.go) whose
+// The kcp-go side is a separate process (tests/kcp/interop/kcpgo_client.go) whose
 // own timing is read from its output.
 
 #include <benchmark/benchmark.h>
@@ -137,62 +137,56 @@ struct Client {
   long count = 0;
 };
 
-void BM_KcpFlood(benchmark::State& state) {
+// Runs `ours` (UDPNet against the peer; its measurement, or a negative
+// value on failure) and then the kcp-go client in `mode`, and reports both
+// and their ratio under `unit`.
+template <class Ours>
+void Compare(benchmark::State& state, const char* mode, int count, const std::string& unit, Ours&& ours) {
   if (kPeer == nullptr) {
     state.SkipWithError("built without Go or kcp-go");
     return;
   }
   EchoPeer peer;
-  double ours = 0;
+  double mine = 0;
   double theirs = 0;
   for (auto _ : state) {
     {
       Client client(peer.port());
-      const auto start = Clock::now();
-      for (int i = 0; i < kFloodFrames; ++i) client.udp->SendDataToServer(kFrame);
-      if (!client.TickUntil(kFloodFrames)) {
-        state.SkipWithError("UDPNet: the echoes did not all arrive");
-        return;
-      }
-      ours = kFloodFrames / std::chrono::duration<double>(Clock::now() - start).count();
+      mine = ours(client);
     }
-    theirs = RunGoClient(peer.address(), "flood", kFloodFrames);
+    if (mine < 0) {
+      state.SkipWithError("UDPNet: the echoes did not all arrive");
+      return;
+    }
+    theirs = RunGoClient(peer.address(), mode, count);
   }
-  state.counters["udpnet_frames_per_s"] = ours;
-  state.counters["kcpgo_frames_per_s"] = theirs;
-  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["udpnet_" + unit] = mine;
+  state.counters["kcpgo_" + unit] = theirs;
+  state.counters["ratio"] = theirs > 0 ? mine / theirs : 0;
+}
+
+void BM_KcpFlood(benchmark::State& state) {
+  Compare(state, "flood", kFloodFrames, "frames_per_s", [](Client& client) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kFloodFrames; ++i) client.udp->SendDataToServer(kFrame);
+    if (!client.TickUntil(kFloodFrames)) return -1.0;
+    return kFloodFrames / std::chrono::duration<double>(Clock::now() - start).count();
+  });
 }
 
 void BM_KcpRoundTrip(benchmark::State& state) {
-  if (kPeer == nullptr) {
-    state.SkipWithError("built without Go or kcp-go");
-    return;
-  }
-  EchoPeer peer;
-  double ours = 0;
-  double theirs = 0;
-  for (auto _ : state) {
-    {
-      Client client(peer.port());
-      std::vector<double> rtts;
-      rtts.reserve(kPings);
-      for (int i = 0; i < kPings; ++i) {
-        const auto start = Clock::now();
-        client.udp->SendDataToServer(kFrame);
-        if (!client.TickUntil(i + 1)) {
-          state.SkipWithError("UDPNet: an echo did not arrive");
-          return;
-        }
-        rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-      }
-      std::nth_element(rtts.begin(), rtts.begin() + kPings / 2, rtts.end());
-      ours = rtts[kPings / 2];
+  Compare(state, "rtt", kPings, "median_rtt_us", [](Client& client) {
+    std::vector<double> rtts;
+    rtts.reserve(kPings);
+    for (int i = 0; i < kPings; ++i) {
+      const auto start = Clock::now();
+      client.udp->SendDataToServer(kFrame);
+      if (!client.TickUntil(i + 1)) return -1.0;
+      rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    theirs = RunGoClient(peer.address(), "rtt", kPings);
-  }
-  state.counters["udpnet_median_rtt_us"] = ours;
-  state.counters["kcpgo_median_rtt_us"] = theirs;
-  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    std::nth_element(rtts.begin(), rtts.begin() + kPings / 2, rtts.end());
+    return rtts[kPings / 2];
+  });
 }
 
 BENCHMARK(BM_KcpFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

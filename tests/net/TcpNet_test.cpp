@@ -21,29 +21,39 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A loopback port that refuses connections: bound, never listening, and
-// held for the test so nobody else takes it.
-class RefusingPort {
+// A TCP socket bound to a free loopback port; the port is stored in `port`.
+int BoundLoopbackSocket(std::uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t size = sizeof address;
+  EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// A loopback port held for the test so nobody else takes it. Without
+// `listening` it refuses connections (bound, never listening); with it, it
+// accepts them (through the backlog) and never reads a byte.
+class LoopbackPort {
  public:
-  RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t size = sizeof address;
-    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    port_ = ntohs(address.sin_port);
+  explicit LoopbackPort(bool listening = false) : fd_(BoundLoopbackSocket(port_)) {
+    if (listening) {
+      EXPECT_EQ(::listen(fd_, 4), 0);
+    }
   }
-  ~RefusingPort() { ::close(fd_); }
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
+  ~LoopbackPort() { ::close(fd_); }
+  LoopbackPort(const LoopbackPort&) = delete;
+  LoopbackPort& operator=(const LoopbackPort&) = delete;
 
   std::uint16_t port() const { return port_; }
 
  private:
-  int fd_;
   std::uint16_t port_ = 0;
+  int fd_;
 };
 
 // Polls `done` for up to `timeout` of real time without running frames.
@@ -143,7 +153,7 @@ TEST(TcpNetSettingsTest, AMissingKeyIsAClearErrorWhenAClientIsMade) {
 }
 
 TEST_F(TcpNetTest, ARefusedConnectIsLoggedAndReportedOnce) {
-  RefusingPort refusing;
+  LoopbackPort refusing;
   int connected = 0;
   int disconnected = 0;
   auto client = TcpNet::NewInstance("127.0.0.1", refusing.port(), Host(), [&] { ++connected; });
@@ -167,7 +177,7 @@ TEST_F(TcpNetTest, ARefusedConnectIsLoggedAndReportedOnce) {
 }
 
 TEST_F(TcpNetTest, AReconnectRightAfterAFailedAttemptIsNotReportedFailed) {
-  RefusingPort refusing;
+  LoopbackPort refusing;
   int disconnected = 0;
   auto client = TcpNet::NewInstance("127.0.0.1", refusing.port(), Host(), {});
   client->OnDisconnected([&] { ++disconnected; });
@@ -700,31 +710,8 @@ TEST_F(TcpNetTest, ADispatchPastItsTimeBudgetLeavesTheRestForLaterFramesInOrder)
   EXPECT_EQ(got, expected);
 }
 
-// Accepts connections (through the backlog) and never reads a byte.
-class DeafServer {
- public:
-  DeafServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(fd_, 4), 0);
-    socklen_t size = sizeof address;
-    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    port_ = ntohs(address.sin_port);
-  }
-  ~DeafServer() { ::close(fd_); }
-  DeafServer(const DeafServer&) = delete;
-  DeafServer& operator=(const DeafServer&) = delete;
-  std::uint16_t port() const { return port_; }
-
- private:
-  int fd_;
-  std::uint16_t port_ = 0;
-};
-
 TEST_F(TcpNetTest, AServerThatStopsReadingEndsTheConnectionInsteadOfGrowingTheSendQueue) {
-  DeafServer deaf;
+  const LoopbackPort deaf(/*listening=*/true);
   int connected = 0;
   int disconnected = 0;
   auto client = TcpNet::NewInstance("127.0.0.1", deaf.port(), Host(), [&] { ++connected; });
