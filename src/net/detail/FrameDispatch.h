@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -46,10 +47,10 @@ class FrameDispatch {
   // payload out).
   template <class Handle>
   void Run(const Clock& clock, Handle&& handle) {
-    if (next_ == taken_.size()) {
-      taken_.clear();
-      next_ = 0;
-    }
+    // Drops the slots of records already handled, so that a flood that
+    // never quite drains does not grow the list.
+    taken_.erase(taken_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
     // The lock is taken only when something new was queued: an uncapped
     // frame loop would otherwise contend with the receiving thread on every
     // empty frame.
