@@ -101,23 +101,28 @@ class UDPNetWireTap {
     (void)sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&peer_), peerLen_);
   }
 
-  // An acknowledgement of `sn` (echoing `ts`) from a server reporting a
-  // window of 32 segments.
-  static std::vector<std::uint8_t> Ack(std::uint32_t conv, std::uint32_t sn, std::uint32_t ts, std::uint32_t una) {
+  // One segment from a server reporting a window of 32 segments.
+  static std::vector<std::uint8_t> Datagram(std::uint32_t conv, std::uint8_t cmd, std::uint32_t sn, std::uint32_t ts,
+                                            std::uint32_t una, const std::vector<std::uint8_t>& data = {}) {
     std::vector<std::uint8_t> d;
     auto put32 = [&d](std::uint32_t v) {
       for (int i = 0; i < 4; ++i) d.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
     put32(conv);
-    d.push_back(82);
+    d.push_back(cmd);
     d.push_back(0);
     d.push_back(32);
     d.push_back(0);
     put32(ts);
     put32(sn);
     put32(una);
-    put32(0);
+    put32(static_cast<std::uint32_t>(data.size()));
+    d.insert(d.end(), data.begin(), data.end());
     return d;
+  }
+  // An acknowledgement of `sn`, echoing `ts`.
+  static std::vector<std::uint8_t> Ack(std::uint32_t conv, std::uint32_t sn, std::uint32_t ts, std::uint32_t una) {
+    return Datagram(conv, 82, sn, ts, una);
   }
 
   // How often the data segment `sn` of `conv` arrived so far (as of the

@@ -382,6 +382,43 @@ TEST_F(UDPNetTest, SegmentsWindowsAndFastResendShowOnTheWire) {
   EXPECT_EQ(again[0].ts, first[0].ts) << "virtual time stood still: no time-out was involved";
 }
 
+// The window the client reports right after taking a segment in shows how
+// much of it the first read took: a segment the read empties is gone from
+// the window, one it leaves a byte of still counts. So a segment of 1200
+// bytes and one of 1201 pin the read size to exactly 1200.
+TEST_F(UDPNetTest, TheLinkIsReadInPiecesOf1200Bytes) {
+  auto udp = Connect(tap_.port());
+  Step();
+  udp->SendDataToServer(Frame(1, {}));  // tells the server the client's address
+  const std::vector<UDPNetWireTap::Segment> hello = tap_.TakeSegments();
+  ASSERT_FALSE(hello.empty());
+  const std::uint32_t conv = hello[0].conv;
+
+  // The start of a frame too long to complete here, so nothing is
+  // dispatched and every byte stays in the reassembly buffer.
+  Bytes first = Frame(5, Bytes(100'000, 0x44));
+  first.resize(1200);
+  struct Probe {
+    std::uint32_t sn;
+    Bytes data;
+    std::uint16_t window;
+  };
+  const Probe probes[] = {{0, first, 32}, {1, Bytes(1201, 0x44), 31}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE("segment of " + std::to_string(p.data.size()) + " bytes");
+    tap_.Reply(UDPNetWireTap::Datagram(conv, 81, p.sn, 0, p.sn, p.data));
+    std::vector<UDPNetWireTap::Segment> acks;
+    ASSERT_TRUE(Eventually(
+        [&] {
+          for (const auto& s : tap_.TakeSegments())
+            if (s.cmd == 82 && s.sn == p.sn) acks.push_back(s);
+          return !acks.empty();
+        },
+        [] {}, std::chrono::seconds(5)));
+    EXPECT_EQ(acks[0].wnd, p.window);
+  }
+}
+
 TEST_F(UDPNetTest, ASendQueueThatTheServerNeverDrainsEndsTheConnection) {
   auto udp = Connect(tap_.port());
   int disconnects = 0;
