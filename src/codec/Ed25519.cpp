@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "vexora/core/BuildSettings.h"
+
 namespace vexora {
 namespace {
 
@@ -69,6 +71,9 @@ std::optional<std::vector<std::uint8_t>> Ed25519::Sign(std::span<const std::uint
 bool Ed25519::Verify(std::span<const std::uint8_t> publicKey, std::string_view domain,
                      std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature) {
   if (publicKey.size() != kPublicKeySize || signature.size() != kSignatureSize) return false;
+  // OpenSSL verifies cofactorless and takes small-order keys, under which
+  // forged signatures (all zeros among them) pass.
+  if (BuildSettings::IsSmallOrderSigningKey(publicKey)) return false;
   Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(), publicKey.size()));
   Context ctx(EVP_MD_CTX_new());
   if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;

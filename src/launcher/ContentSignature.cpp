@@ -142,6 +142,9 @@ std::optional<std::vector<std::uint8_t>> ContentSignature::ConfiguredKey() {
   std::optional<std::vector<std::uint8_t>> key = Hex::Decode(*hex);
   if (!key || key->size() != Ed25519::kPublicKeySize)
     throw SettingsError("build setting \"" + std::string(kSettingKey) + "\" must be 64 hex digits");
+  if (BuildSettings::IsSmallOrderSigningKey(*key))
+    throw SettingsError("build setting \"" + std::string(kSettingKey) +
+                        "\" is a small-order Ed25519 point, under which forged signatures verify");
   return key;
 }
 

@@ -36,7 +36,8 @@ class Ed25519 {
   // key of the wrong size or a failure of the crypto library.
   static std::optional<std::vector<std::uint8_t>> Sign(std::span<const std::uint8_t> privateKey,
                                                        std::string_view domain, std::span<const std::uint8_t> bytes);
-  // True only for a well-formed public key and a signature made by its
+  // True only for a well-formed public key that is not a small-order point
+  // (BuildSettings::IsSmallOrderSigningKey) and a signature made by its
   // private key over exactly `domain` followed by `bytes`.
   static bool Verify(std::span<const std::uint8_t> publicKey, std::string_view domain,
                      std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature);
