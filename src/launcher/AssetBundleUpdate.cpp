@@ -9,6 +9,7 @@
 #include "vexora/assets/BundleCache.h"
 #include "vexora/assets/SettingsStore.h"
 #include "vexora/core/Logger.h"
+#include "launcher/detail/BundleAddress.h"
 #include "vexora/core/Time.h"
 #include "vexora/launcher/AssetBundleLoader.h"
 #include "vexora/launcher/HUResources.h"
@@ -45,9 +46,11 @@ using ItemMap = UpdateManifest::ItemMap;
 // Every folder is for the Android player, on every platform: the server
 // holds one content build.
 constexpr std::string_view kPlatformFolder = "Android";
+// No update manifest comes near this; a longer body is a hostile server.
+constexpr std::int64_t kMaxManifestBytes = std::int64_t{16} << 20;
 
 void Fail(const std::string& error, const ExceptionCallback& onException) {
-  Logger::Error(error);
+  Logger::Error(detail::ClipForLog(error));
   if (onException) onException(error);
 }
 
@@ -106,7 +109,7 @@ Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onExcepti
       error = e && !e->empty() ? e : std::nullopt;
       if (!error) text = body.value_or(std::string());
     };
-    Routine step = AssetBundleLoader::LoadTextAsset(path, done);
+    Routine step = AssetBundleLoader::LoadTextAsset(path, done, kMaxManifestBytes);
     co_await std::move(step);
     if (error) {
       Fail(*error, onException);
@@ -118,14 +121,14 @@ Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onExcepti
       if (!manifest || !reason.empty()) {
         // Going on without a manifest would leave the start with nothing to
         // load; the server may publish a good one, so fetch again.
-        Logger::Error(text);
+        Logger::Error(detail::ClipForLog(text));
         Fail(path + " is not a usable update manifest: " + reason, onException);
         goOn = true;
       } else {
         try {
           if (callback) callback(std::move(*manifest));
         } catch (const std::exception& e) {
-          Logger::Error(text);
+          Logger::Error(detail::ClipForLog(text));
           Logger::Error(e.what());
         }
       }
@@ -181,7 +184,8 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
       error = e.empty() && !bundle ? error : e;
       got = std::move(bundle);
     };
-    Routine step = AssetBundleLoader::LoadAssetBundle(folder, packageName, entry->GetHash(), entry->CRC, done);
+    Routine step =
+        AssetBundleLoader::LoadAssetBundle(folder, packageName, entry->GetHash(), entry->CRC, done, entry->Size);
     co_await std::move(step);
     if (error.empty()) {
       goOn = false;
@@ -189,7 +193,7 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
       if (callback) callback(std::move(got));
       continue;
     }
-    Logger::Error(error);
+    Logger::Error(detail::ClipForLog(error));
     if (folder == s->remoteAssetBundle) {
       if (onException) onException(error);
     } else {
@@ -243,6 +247,19 @@ Routine LocalItem(StatePtr s, UpdateItem item, BundleCallback result,
   Routine load = LoadDependenciesBody(s, std::move(item), std::move(result), std::move(dependencies), nullptr,
                                       std::move(manifest));
   co_await std::move(load);
+}
+
+// The bundles of the server's list that Download will fetch rather than
+// take from the cache folder, in list order.
+std::vector<AssetBundleLoader::PrefetchItem> RemoteFetches(const UpdateManifest& remote, const UpdateManifest& cached) {
+  std::vector<AssetBundleLoader::PrefetchItem> out;
+  if (!remote.Items) return out;
+  for (const auto& [key, item] : *remote.Items) {
+    const UpdateItem* had = cached.Items ? cached.Items->find(item.Name) : nullptr;
+    if (had && had->GetHash() == item.GetHash()) continue;
+    out.push_back({item.Name, item.GetHash(), item.CRC, item.Size});
+  }
+  return out;
 }
 
 Routine RunQueue(AssetBundleUpdate::BundleLoading queue) {
@@ -345,7 +362,8 @@ Routine DownloadBody(StatePtr s, UpdateItem item, BundleCallback callback, Excep
       error = e.empty() && !bundle ? error : e;
       got = std::move(bundle);
     };
-    Routine step = AssetBundleLoader::LoadAssetBundle(s->remoteAssetBundle, item.Name, item.GetHash(), item.CRC, done);
+    Routine step =
+        AssetBundleLoader::LoadAssetBundle(s->remoteAssetBundle, item.Name, item.GetHash(), item.CRC, done, item.Size);
     co_await std::move(step);
     if (error.empty()) {
       goOn = false;
@@ -437,6 +455,7 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
       s->cacheManifest = *local;
     }
     Logger::Info("Load From Remote");
+    AssetBundleLoader::Prefetch(s->remoteAssetBundle, RemoteFetches(*remote, s->cacheManifest));
     AssetBundleUpdate::BundleHandler handler = [s, onException](
                                                    UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
       return DownloadBody(s, std::move(item), std::move(result), onException);
@@ -444,11 +463,16 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
     Routine run = RunQueue(MakeQueue(remote->Items.value_or(ItemMap{}), std::move(onUpdate), std::move(onComplete),
                                      std::move(handler)));
     co_await std::move(run);
+    AssetBundleLoader::CancelPrefetch();
+    // The commit point: the bundles are durable before the manifest that
+    // names them.
+    runtime.bundleCache().SyncFolders();
     if (!UpdateManifest::StoreCached(store, *remote)) Logger::Error("the update manifest could not be stored");
   } else {
     Logger::Info("Load From Local");
     Routine load = LoadLocalPackageBody(s, *local, std::move(onUpdate), std::move(onComplete), onException);
     co_await std::move(load);
+    runtime.bundleCache().SyncFolders();
     if (!UpdateManifest::StoreCached(store, *local)) Logger::Error("the update manifest could not be stored");
   }
 }

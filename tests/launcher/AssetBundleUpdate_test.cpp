@@ -186,12 +186,18 @@ TEST_F(AssetBundleUpdateTest, ACorruptDownloadIsRetriedAtTheGateAndTheManifestSt
   EXPECT_FALSE(HUResources::Contains("ui_p"));
   EXPECT_FALSE(cache().IsCached("ui_p", remote.Items->find("ui_p")->GetHash()));
   EXPECT_EQ(StoredVersion(), v1);
-  EXPECT_EQ(Fetched(), std::vector<std::string>{"ui_p"});
+  // The next download may already be on the wire; ui_p is not fetched again
+  // before the gate opens.
+  auto fetched = Fetched();
+  EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "ui_p"), 1) << ::testing::PrintToString(fetched);
+  EXPECT_EQ(fetched.front(), "ui_p");
 
   run->retry = true;
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(run->errors.size(), 1u);
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"ui_p", "ui_p", "prefab_p"}));
+  fetched = Fetched();
+  std::sort(fetched.begin(), fetched.end());
+  EXPECT_EQ(fetched, (std::vector<std::string>{"prefab_p", "ui_p", "ui_p"}));
   EXPECT_EQ(Registered(), Notes(v2));
   EXPECT_EQ(StoredVersion(), remote.ToJson());
 }

@@ -357,8 +357,14 @@ TEST_F(HotUpdateTest, AFirstStartShowsEachBundleThenLoadsTheScriptsAndCreatesThe
   watch->counts = &counts;
   watch->fills = &fills;
   ASSERT_TRUE(TickUntil([] { return GameObject::Find("Canvas") != nullptr; }));
-  EXPECT_EQ(counts, (std::vector<std::string>{"", "1/2", "2/2"}));
-  EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+  // The screen is seen once per frame, and both bundles may load in one
+  // frame: the states seen are the reports in order, ending at the last.
+  auto inOrder = [](const auto& seen, const auto& all) {
+    return !seen.empty() && seen.front() == all.front() && seen.back() == all.back() &&
+           std::includes(all.begin(), all.end(), seen.begin(), seen.end());
+  };
+  EXPECT_TRUE(inOrder(counts, std::vector<std::string>{"", "1/2", "2/2"})) << ::testing::PrintToString(counts);
+  EXPECT_TRUE(inOrder(fills, std::vector<float>{0.0f, 0.5f, 1.0f})) << ::testing::PrintToString(fills);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main");
   EXPECT_EQ(server_.Hits("AssetBundles/scripts_p"), 1);
   EXPECT_EQ(server_.Hits("AssetBundles/prefab_p"), 1);

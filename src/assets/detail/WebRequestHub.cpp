@@ -11,9 +11,11 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "assets/detail/Crc32.h"
 #include "assets/detail/RequestAddress.h"
 
 namespace vexora::detail {
@@ -22,7 +24,7 @@ namespace {
 WebRequestHub* g_hub = nullptr;
 int g_hubUsers = 0;
 
-// A single read() for local files; the per-poll budget bounds the total.
+// A single read() for local files; the per-frame time budget bounds the total.
 constexpr std::size_t kLocalChunk = 1u << 20;
 // Never trust a Content-Length header with more than this up front.
 constexpr std::size_t kMaxReserve = 64u << 20;
@@ -54,17 +56,18 @@ bool IsContentLength(std::string_view name) {
   return true;
 }
 
-// libcurl callbacks must not throw: a failed allocation ends the transfer
-// (libcurl reports a write error).
+// libcurl callbacks run on the worker and must not throw: a body that
+// cannot be kept ends the transfer (libcurl reports a write error, and the
+// hub reports the reason kept in the state).
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& state = *static_cast<WebRequestState*>(user);
   std::size_t length = size * count;
-  try {
-    state.body.insert(state.body.end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  return length;
+  return AcceptBody(state, reinterpret_cast<const std::uint8_t*>(data), length) ? length : 0;
+}
+
+std::string TooLong(const WebRequestState& state) {
+  return "the body of " + state.url + " is longer than " + std::to_string(state.maxBody) +
+         " bytes; the transfer was stopped";
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -83,7 +86,13 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
       std::uint64_t expected = 0;
       if (IsContentLength(name) && state.method != WebRequest::Method::Head &&
           std::from_chars(value.data(), value.data() + value.size(), expected).ec == std::errc()) {
-        state.body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, kMaxReserve)));
+        // Announced too long: no need to wait for the bytes.
+        if (state.maxBody > 0 && expected > static_cast<std::uint64_t>(state.maxBody)) {
+          state.limitError = TooLong(state);
+          return 0;
+        }
+        if (state.sinkFd < 0)
+          state.body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, kMaxReserve)));
       }
     }
   } catch (const std::bad_alloc&) {
@@ -94,7 +103,48 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// This frame's local work (main thread only).
+std::chrono::steady_clock::duration g_localSpent{};
+int g_localWorks = 0;
+
 }  // namespace
+
+bool AcceptBody(WebRequestState& state, const std::uint8_t* data, std::size_t length) {
+  const std::int64_t have = state.received.load(std::memory_order_relaxed);
+  if (state.maxBody > 0 && static_cast<std::uint64_t>(have) + length > static_cast<std::uint64_t>(state.maxBody)) {
+    state.limitError = TooLong(state);
+    return false;
+  }
+  if (state.sinkFd >= 0) {
+    if (!WriteAll(state.sinkFd, data, length)) {
+      state.sinkError = "cannot keep the body of " + state.url + ": " + ErrnoText(errno);
+      return false;
+    }
+    state.crc = Crc32(std::span<const std::uint8_t>(data, length), state.crc);
+  } else {
+    try {
+      state.body.insert(state.body.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+      state.limitError = "the body of " + state.url + " does not fit in memory";
+      return false;
+    }
+  }
+  state.received.store(have + static_cast<std::int64_t>(length), std::memory_order_relaxed);
+  return true;
+}
 
 void FinishRequest(WebRequestState& state, WebRequest::Result result, std::string error) {
   state.done = true;
@@ -116,12 +166,29 @@ void WebRequestHub::Release() {
   }
 }
 
+bool WebRequestHub::LocalWorkAllowed() { return g_localWorks == 0 || g_localSpent < kLocalFrameBudget; }
+
+void WebRequestHub::ChargeLocalWork(std::chrono::steady_clock::duration spent) {
+  ++g_localWorks;
+  g_localSpent += spent;
+}
+
 WebRequestHub::WebRequestHub() {
   if (CurlReady()) multi_ = curl_multi_init();
+  if (multi_) worker_ = std::thread([this] { Work(); });
 }
 
 WebRequestHub::~WebRequestHub() {
   FailAll("Request aborted: web requests shut down");
+  if (worker_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    curl_multi_wakeup(multi_);
+    worker_.join();
+  }
   if (multi_) curl_multi_cleanup(multi_);
 }
 
@@ -147,15 +214,23 @@ void WebRequestHub::Start(WebRequestState& state) {
       return;
     }
     state.localPath = std::move(address.path);
-  } else if (!StartNetwork(state)) {
+    state.inFlight = true;
+    inFlight_.push_back(&state);
     return;
   }
+  if (!StartNetwork(state)) return;
   state.inFlight = true;
   inFlight_.push_back(&state);
+  {
+    std::lock_guard lock(mutex_);
+    toAdd_.push_back(&state);
+  }
+  changed_.notify_all();
+  curl_multi_wakeup(multi_);
 }
 
 bool WebRequestHub::StartNetwork(WebRequestState& state) {
-  if (!multi_) {
+  if (!multi_ || !worker_.joinable()) {
     FinishRequest(state, WebRequest::Result::ConnectionError,
                   "Web requests are unavailable: libcurl could not be initialised");
     return false;
@@ -196,20 +271,84 @@ bool WebRequestHub::StartNetwork(WebRequestState& state) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.postBody.data());
       break;
   }
-  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    FinishRequest(state, WebRequest::Result::ConnectionError, "Cannot start the web request");
-    return false;
-  }
   state.easy = easy;
+  state.network = true;
   return true;
 }
 
+void WebRequestHub::Work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    for (WebRequestState* state : toRemove_) {
+      auto it = std::find(running_.begin(), running_.end(), state);
+      if (it == running_.end()) continue;
+      running_.erase(it);
+      curl_multi_remove_handle(multi_, state->easy);
+      curl_easy_cleanup(state->easy);
+      state->easy = nullptr;
+    }
+    toRemove_.clear();
+    for (WebRequestState* state : toAdd_) {
+      if (curl_multi_add_handle(multi_, state->easy) == CURLM_OK) {
+        running_.push_back(state);
+      } else {
+        curl_easy_cleanup(state->easy);
+        state->easy = nullptr;
+        finished_.push_back({state, CURLE_FAILED_INIT, 0, 0});
+      }
+    }
+    toAdd_.clear();
+    ++passes_;
+    changed_.notify_all();
+    if (stop_) return;
+    if (running_.empty()) {
+      changed_.wait(lock, [this] { return stop_ || !toAdd_.empty() || !toRemove_.empty(); });
+      continue;
+    }
+    lock.unlock();
+    int active = 0;
+    curl_multi_perform(multi_, &active);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      // The message dies with its handle: copy what is needed first.
+      CURL* easy = message->easy_handle;
+      Finished done{nullptr, message->data.result, 0, 0};
+      curl_easy_getinfo(easy, CURLINFO_PRIVATE, &done.state);
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &done.status);
+      curl_off_t speed = 0;
+      if (curl_easy_getinfo(easy, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) done.speed = speed;
+      curl_multi_remove_handle(multi_, easy);
+      curl_easy_cleanup(easy);
+      std::lock_guard relock(mutex_);
+      if (!done.state) continue;
+      done.state->easy = nullptr;
+      std::erase(running_, done.state);
+      finished_.push_back(done);
+    }
+    curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+    lock.lock();
+  }
+}
+
 void WebRequestHub::Detach(WebRequestState& state) {
-  if (state.easy) {
-    curl_multi_remove_handle(multi_, state.easy);
-    curl_easy_cleanup(state.easy);
-    state.easy = nullptr;
+  if (state.network) {
+    std::unique_lock lock(mutex_);
+    if (auto it = std::find(toAdd_.begin(), toAdd_.end(), &state); it != toAdd_.end()) {
+      toAdd_.erase(it);
+      curl_easy_cleanup(state.easy);
+      state.easy = nullptr;
+    } else if (std::find(running_.begin(), running_.end(), &state) != running_.end()) {
+      // Wait until the worker has let go of it: after that pass no callback
+      // of this transfer can run.
+      toRemove_.push_back(&state);
+      const std::uint64_t pass = passes_;
+      changed_.notify_all();
+      curl_multi_wakeup(multi_);
+      changed_.wait(lock, [&] { return passes_ > pass; });
+    }
+    std::erase_if(finished_, [&](const Finished& f) { return f.state == &state; });
+    state.network = false;
   }
   if (state.fd >= 0) {
     ::close(state.fd);
@@ -219,109 +358,119 @@ void WebRequestHub::Detach(WebRequestState& state) {
   state.inFlight = false;
 }
 
-void WebRequestHub::FinishNetwork(WebRequestState& state, CURLcode code) {
-  long status = 0;
-  curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &status);
-  state.responseCode = status;
-  Detach(state);
-  if (code != CURLE_OK) {
-    std::string text = state.curlError[0] != '\0' ? state.curlError : curl_easy_strerror(code);
+void WebRequestHub::FinishNetwork(const Finished& finished) {
+  WebRequestState& state = *finished.state;
+  state.responseCode = finished.status;
+  state.averageSpeed = finished.speed;
+  state.network = false;
+  std::erase(inFlight_, &state);
+  state.inFlight = false;
+  if (finished.code != CURLE_OK) {
+    std::string text;
+    if (!state.limitError.empty()) {
+      text = state.limitError;
+    } else if (!state.sinkError.empty()) {
+      text = state.sinkError;
+    } else {
+      text = state.curlError[0] != '\0' ? state.curlError : curl_easy_strerror(finished.code);
+    }
     FinishRequest(state, WebRequest::Result::ConnectionError, std::move(text));
-  } else if (status >= 400) {
-    std::string text = state.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : state.statusLine;
+  } else if (finished.status >= 400) {
+    std::string text =
+        state.statusLine.empty() ? "HTTP/1.1 " + std::to_string(finished.status) : state.statusLine;
     FinishRequest(state, WebRequest::Result::ProtocolError, std::move(text));
   } else {
     FinishRequest(state, WebRequest::Result::Success, {});
   }
 }
 
-std::size_t WebRequestHub::AdvanceLocal(WebRequestState& state, std::size_t budget) {
+void WebRequestHub::Collect() {
+  std::vector<Finished> done;
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_.empty()) return;
+    done.swap(finished_);
+  }
+  for (const Finished& f : done) FinishNetwork(f);
+}
+
+void WebRequestHub::AdvanceLocal(WebRequestState& state) {
   auto fail = [&](std::string text) {
     Detach(state);
     FinishRequest(state, WebRequest::Result::ConnectionError, std::move(text));
   };
+  auto succeed = [&] {
+    Detach(state);
+    FinishRequest(state, WebRequest::Result::Success, {});
+  };
   if (state.fd < 0) {
     int fd = ::open(state.localPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      fail("Cannot open file '" + state.localPath + "': " + ErrnoText(errno));
-      return budget;
-    }
+    if (fd < 0) return fail("Cannot open file '" + state.localPath + "': " + ErrnoText(errno));
     state.fd = fd;
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      fail("Cannot read file '" + state.localPath + "': " + ErrnoText(errno));
-      return budget;
-    }
+    if (::fstat(fd, &info) != 0) return fail("Cannot read file '" + state.localPath + "': " + ErrnoText(errno));
     // Reading a device or a pipe could block the frame or never end.
-    if (!S_ISREG(info.st_mode)) {
-      fail("Cannot read file '" + state.localPath + "': not a regular file");
-      return budget;
-    }
+    if (!S_ISREG(info.st_mode)) return fail("Cannot read file '" + state.localPath + "': not a regular file");
     state.fileSize = info.st_size;
     state.headers = {{"Content-Length", std::to_string(info.st_size)}};
-    if (state.method == WebRequest::Method::Head) {
-      Detach(state);
-      FinishRequest(state, WebRequest::Result::Success, {});
-      return budget;
+    if (state.method == WebRequest::Method::Head) return succeed();
+    if (state.maxBody > 0 && info.st_size > state.maxBody) {
+      state.limitError = TooLong(state);
+      return fail(state.limitError);
     }
-    try {
-      state.body.reserve(static_cast<std::size_t>(info.st_size));
-    } catch (const std::exception&) {
-      fail("Cannot read file '" + state.localPath + "': too large to hold in memory");
-      return budget;
+    if (state.sinkFd < 0) {
+      try {
+        // Sized once; the reads below fill it in place.
+        state.body.resize(static_cast<std::size_t>(info.st_size));
+      } catch (const std::exception&) {
+        return fail("Cannot read file '" + state.localPath + "': too large to hold in memory");
+      }
     }
   }
-  while (budget > 0) {
-    std::size_t want = std::min(budget, kLocalChunk);
-    std::size_t had = state.body.size();
-    try {
-      state.body.resize(had + want);
-    } catch (const std::exception&) {
-      state.body.resize(had);
-      fail("Cannot read file '" + state.localPath + "': too large to hold in memory");
-      return budget;
-    }
-    ssize_t got = ::read(state.fd, state.body.data() + had, want);
-    int error = errno;
-    state.body.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    if (got < 0) {
-      if (error == EINTR) continue;
-      fail("Cannot read file '" + state.localPath + "': " + ErrnoText(error));
-      return budget;
-    }
-    if (got == 0) {
-      Detach(state);
-      FinishRequest(state, WebRequest::Result::Success, {});
-      return budget;
-    }
-    budget -= static_cast<std::size_t>(got);
+  const std::int64_t had = state.received.load(std::memory_order_relaxed);
+  std::uint8_t* dst = nullptr;
+  std::size_t want = kLocalChunk;
+  if (state.sinkFd >= 0) {
+    scratch_.resize(kLocalChunk);
+    dst = scratch_.data();
+  } else {
+    // A file that grew since it was opened is read as far as it was then.
+    want = std::min<std::size_t>(want, state.body.size() - static_cast<std::size_t>(had));
+    dst = state.body.data() + had;
+    if (want == 0) return succeed();
   }
-  return budget;
+  ssize_t got = ::read(state.fd, dst, want);
+  if (got < 0) {
+    if (errno == EINTR) return;
+    return fail("Cannot read file '" + state.localPath + "': " + ErrnoText(errno));
+  }
+  if (got == 0) {
+    // A file that shrank since it was opened ends where it ends.
+    if (state.sinkFd < 0) state.body.resize(static_cast<std::size_t>(had));
+    return succeed();
+  }
+  if (state.sinkFd >= 0) {
+    if (!AcceptBody(state, dst, static_cast<std::size_t>(got)))
+      return fail(!state.sinkError.empty() ? state.sinkError : state.limitError);
+  } else {
+    state.received.store(had + got, std::memory_order_relaxed);
+  }
 }
 
 void WebRequestHub::Poll() {
-  if (inFlight_.empty()) return;
-  bool anyNetwork = std::any_of(inFlight_.begin(), inFlight_.end(), [](auto* s) { return s->easy != nullptr; });
-  if (multi_ && anyNetwork) {
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      // The message dies with its handle: copy what is needed first.
-      CURLcode code = message->data.result;
-      WebRequestState* state = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &state);
-      if (state) FinishNetwork(*state, code);
-    }
-  }
+  g_localSpent = {};
+  g_localWorks = 0;
+  Collect();
   std::vector<WebRequestState*> local;
   for (WebRequestState* state : inFlight_)
     if (state->local) local.push_back(state);
-  std::size_t budget = kLocalReadBudget;
   for (WebRequestState* state : local) {
-    budget = AdvanceLocal(*state, budget);
-    if (budget == 0) break;
+    while (state->inFlight && LocalWorkAllowed()) {
+      auto began = std::chrono::steady_clock::now();
+      AdvanceLocal(*state);
+      ChargeLocalWork(std::chrono::steady_clock::now() - began);
+    }
+    if (!LocalWorkAllowed()) break;
   }
 }
 
