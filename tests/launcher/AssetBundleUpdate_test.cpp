@@ -306,6 +306,23 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"Version":2,"Items":{"../../evil":{"Name":"../../evil","Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})",
                       R"({"Version":2,"Items":{"ui_p":{"Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})"));
 
+// A huge unusable manifest is logged by its first 512 bytes and its length.
+TEST_F(AssetBundleUpdateTest, AHugeUnusableManifestIsLoggedCut) {
+  Boot();
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+  const std::string text = "<html>" + std::string(100000 - 6, 'x');
+  Queue(ManifestPath(), {text});
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  const std::string expected = text.substr(0, 512) + "... (100000 bytes in all)";
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, expected));
+  for (const std::string& line : log_.Lines(LogLevel::Error)) EXPECT_LT(line.size(), 1024u);
+  run->retry = true;
+  ASSERT_TRUE(Finish(*run));
+}
+
 TEST_F(AssetBundleUpdateTest, ADependencyWithoutAnEntryIsReportedAtTheGateWithoutACrash) {
   Boot();
   UpdateManifest local = Install(1, BaseContent());
