@@ -388,7 +388,8 @@ TEST_F(LocalReadTest, PathsAndFileUrlsReadLikeHttp) {
     SCOPED_TRACE(address);
     auto request = WebRequest::Get(address);
     request->SendWebRequest();
-    EXPECT_FALSE(request->isDone());
+    // A small local file is read within the frame's budget at once.
+    EXPECT_TRUE(request->isDone());
     ASSERT_TRUE(Finish(*request));
     EXPECT_EQ(request->result(), Result::Success);
     EXPECT_EQ(request->error(), "");

@@ -190,7 +190,6 @@ TEST_F(AssetBundleUpdateTest, ACorruptDownloadIsRetriedAtTheGateAndTheManifestSt
   // before the gate opens.
   auto fetched = Fetched();
   EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "ui_p"), 1) << ::testing::PrintToString(fetched);
-  EXPECT_EQ(fetched.front(), "ui_p");
 
   run->retry = true;
   ASSERT_TRUE(Finish(*run));

@@ -1,5 +1,7 @@
 #pragma once
 // One HTTP(S) or local-file request, driven by WebRequestSystem::Poll().
+// Network transfers run on the facility's worker thread; a request turns
+// done only on the main thread (in Poll() or in isDone()).
 //
 // Ownership: the factories return a std::shared_ptr; the caller's pointers
 // are the only owners. The facility keeps no reference of its own, so
@@ -69,10 +71,13 @@ class WebRequest {
   static constexpr std::int64_t kDefaultMaxBodySize = std::int64_t{1} << 30;
   std::int64_t maxBodySize = kDefaultMaxBodySize;  // 0 = no limit
 
-  // Starts the request; it progresses only inside WebRequestSystem::Poll(),
-  // so it is never done when this returns, except when no WebRequestSystem
-  // exists (then it is done at once with a ConnectionError). A request is
-  // sent at most once; further calls and calls after Abort() do nothing.
+  // Starts the request. A network transfer runs on the facility's worker
+  // thread and is seen done by a later Poll() or isDone(), never when this
+  // returns. A local file is read at once as far as the frame's local time
+  // budget allows (a small file is done when this returns), the rest in
+  // later polls. Without a WebRequestSystem the request is done at once
+  // with a ConnectionError. A request is sent at most once; further calls
+  // and calls after Abort() do nothing.
   void SendWebRequest();
 
   // Ends the request as a ConnectionError with the error "Request aborted",

@@ -30,6 +30,7 @@ constexpr std::size_t kLocalChunk = 1u << 20;
 constexpr std::size_t kMaxReserve = 64u << 20;
 // Larger reads than libcurl's 16 KiB default let one poll move more data.
 constexpr long kCurlBufferSize = 256 * 1024;
+constexpr long kMaxHostConnections = 4;
 
 bool CurlReady() {
   static std::once_flag once;
@@ -175,6 +176,10 @@ void WebRequestHub::ChargeLocalWork(std::chrono::steady_clock::duration spent) {
 
 WebRequestHub::WebRequestHub() {
   if (CurlReady()) multi_ = curl_multi_init();
+  // More connections to one server than this queue for a free one: a small
+  // server (a thread per connection, kept alive) would leave the surplus
+  // waiting for seconds.
+  if (multi_) curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
   if (multi_) worker_ = std::thread([this] { Work(); });
 }
 
@@ -216,6 +221,9 @@ void WebRequestHub::Start(WebRequestState& state) {
     state.localPath = std::move(address.path);
     state.inFlight = true;
     inFlight_.push_back(&state);
+    // Read at once as far as this frame's budget allows: a small file is
+    // done before the caller next looks.
+    AdvanceLocalInBudget(state);
     return;
   }
   if (!StartNetwork(state)) return;
@@ -457,6 +465,14 @@ void WebRequestHub::AdvanceLocal(WebRequestState& state) {
   }
 }
 
+void WebRequestHub::AdvanceLocalInBudget(WebRequestState& state) {
+  while (state.inFlight && LocalWorkAllowed()) {
+    auto began = std::chrono::steady_clock::now();
+    AdvanceLocal(state);
+    ChargeLocalWork(std::chrono::steady_clock::now() - began);
+  }
+}
+
 void WebRequestHub::Poll() {
   g_localSpent = {};
   g_localWorks = 0;
@@ -465,11 +481,7 @@ void WebRequestHub::Poll() {
   for (WebRequestState* state : inFlight_)
     if (state->local) local.push_back(state);
   for (WebRequestState* state : local) {
-    while (state->inFlight && LocalWorkAllowed()) {
-      auto began = std::chrono::steady_clock::now();
-      AdvanceLocal(*state);
-      ChargeLocalWork(std::chrono::steady_clock::now() - began);
-    }
+    AdvanceLocalInBudget(*state);
     if (!LocalWorkAllowed()) break;
   }
 }

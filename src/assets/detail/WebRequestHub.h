@@ -66,6 +66,7 @@ class WebRequestHub {
   bool StartNetwork(WebRequestState& state);
   void FinishNetwork(const Finished& finished);
   void AdvanceLocal(WebRequestState& state);
+  void AdvanceLocalInBudget(WebRequestState& state);
   void FailAll(const char* reason);
   void Work();
 

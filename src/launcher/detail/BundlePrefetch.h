@@ -26,7 +26,8 @@ namespace vexora::detail {
 
 class BundlePrefetch {
  public:
-  // Requests started and not yet taken, at most this many ...
+  // Requests started and not yet taken, at most this many (the request
+  // facility runs a few at a time per host and queues the rest) ...
   static constexpr std::size_t kMaxAhead = 16;
   // ... and together no larger than this (one is always allowed).
   static constexpr std::int64_t kMaxAheadBytes = std::int64_t{64} << 20;
