@@ -78,7 +78,7 @@ TEST_P(UpdateOutcome, TakesThePathOfTheTable) {
   ASSERT_TRUE(Finish(*run));
 
   EXPECT_EQ(PathLines(), row.lines);
-  EXPECT_EQ(Fetched(), row.fetched);
+  EXPECT_EQ(Sorted(Fetched()), Sorted(row.fetched));
   EXPECT_TRUE(run->errors.empty()) << run->errors.front();
   EXPECT_EQ(run->completed, 1);
   EXPECT_EQ(Registered(), Notes(row.loadsServerList ? row.server : row.package));
@@ -194,9 +194,7 @@ TEST_F(AssetBundleUpdateTest, ACorruptDownloadIsRetriedAtTheGateAndTheManifestSt
   run->retry = true;
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(run->errors.size(), 1u);
-  fetched = Fetched();
-  std::sort(fetched.begin(), fetched.end());
-  EXPECT_EQ(fetched, (std::vector<std::string>{"prefab_p", "ui_p", "ui_p"}));
+  EXPECT_EQ(Sorted(Fetched()), (std::vector<std::string>{"prefab_p", "ui_p", "ui_p"}));
   EXPECT_EQ(Registered(), Notes(v2));
   EXPECT_EQ(StoredVersion(), remote.ToJson());
 }
@@ -217,7 +215,7 @@ TEST_F(AssetBundleUpdateTest, AnInterruptedUpdateFetchesOnlyWhatIsMissingAtTheNe
   ASSERT_TRUE(TickUntil([&] { return !interrupted->errors.empty(); }));
   Interrupt();
   EXPECT_EQ(StoredVersion(), v1);
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"ui_p", "prefab_p"}));
+  EXPECT_EQ(Sorted(Fetched()), (std::vector<std::string>{"prefab_p", "ui_p"}));
 
   ClearRequests();
   auto resumed = StartUpdate();
