@@ -268,6 +268,13 @@ TEST(AssetBundleLoad, MalformedDataFailsWithAClearReason) {
   }
 }
 
+// The check value of CRC-32/ISO-HDLC.
+TEST(AssetBundleLoad, ComputeCrcGivesTheStandardCheckValue) {
+  const std::vector<std::uint8_t> digits = Text("123456789");
+  EXPECT_EQ(AssetBundle::ComputeCrc(digits), 0xCBF43926u);
+  EXPECT_EQ(AssetBundle::ComputeCrc({}), 0u);
+}
+
 // A bundle read from a file is mapped, not copied: it stays whole after its
 // file is replaced by a rename or removed, as the bundle cache does.
 TEST(AssetBundleLoad, FromAFileItOutlivesTheFilesReplacement) {
