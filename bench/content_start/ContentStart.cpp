@@ -42,6 +42,7 @@
 #include "vexora/assets/Hash128.h"
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Engine.h"
+#include "vexora/core/FramePacer.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/launcher/AssetBundleUpdate.h"
@@ -171,19 +172,12 @@ int RunStart(const std::string& base, const fs::path& package, const fs::path& d
   Host* host = GameObject::Create("host")->AddComponent<Host>();
   host->StartCoroutine(
       Mark(update.Start(nullptr, nullptr, [&](const std::string& e) { failure = e; }), &ended));
-  constexpr auto kFrame = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  FramePacer pacer;
   long frames = 0;
   while (!ended && failure.empty()) {
     engine.Tick();
     ++frames;
-    next += kFrame;
-    const auto now = Clock::now();
-    if (next > now) {
-      std::this_thread::sleep_for(next - now);
-    } else {
-      next = now;
-    }
+    pacer.Wait();
   }
   if (!failure.empty()) {
     std::cerr << "start failed: " << failure << "\n";

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "assets/detail/CacheWriteHook.h"
+#include "assets/detail/WriteAll.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using detail::CacheWriteStep;
 using detail::RunCacheWriteHook;
+using detail::WriteAll;
 
 constexpr std::string_view kSuffix = ".bundle";
 constexpr std::string_view kTempPrefix = ".tmp-";
@@ -38,18 +40,6 @@ bool SyncPath(const fs::path& path, int flags, std::string* error) {
   return ok;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 

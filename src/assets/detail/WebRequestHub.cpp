@@ -17,6 +17,7 @@
 
 #include "assets/detail/Crc32.h"
 #include "assets/detail/RequestAddress.h"
+#include "assets/detail/WriteAll.h"
 
 namespace vexora::detail {
 namespace {
@@ -104,18 +105,6 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // This frame's local work (main thread only).
 std::chrono::steady_clock::duration g_localSpent{};
