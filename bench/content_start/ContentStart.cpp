@@ -160,6 +160,16 @@ Routine Mark(Routine inner, bool* ended) {
 // A child: one whole start at 60 frames a second, as vexora-launch runs it.
 int RunStart(const std::string& base, const fs::path& package, const fs::path& data) {
   Logger::SetConsoleEnabled(false);
+  // VEXORA_BENCH_TRACE=1 shows each log line with its frame and time.
+  const auto began = Clock::now();
+  long frames = 0;
+  if (std::getenv("VEXORA_BENCH_TRACE")) {
+    Logger::AddSink([&](LogLevel, std::string_view text) {
+      std::fprintf(stderr, "frame %ld %7.1f ms  %.*s\n", frames,
+                   std::chrono::duration<double, std::milli>(Clock::now() - began).count(),
+                   static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.data());
+    });
+  }
   EngineOptions options;
   options.streaming_assets_path = package;
   options.persistent_data_path = data;
@@ -173,7 +183,6 @@ int RunStart(const std::string& base, const fs::path& package, const fs::path& d
   host->StartCoroutine(
       Mark(update.Start(nullptr, nullptr, [&](const std::string& e) { failure = e; }), &ended));
   FramePacer pacer;
-  long frames = 0;
   while (!ended && failure.empty()) {
     engine.Tick();
     ++frames;
@@ -291,6 +300,8 @@ int main(int argc, char** argv) {
   WriteSite(root, "tiny", 1, 256);
 
   httplib::Server server;
+  // Without it a small answer waits for the client's delayed ACK (40 ms).
+  server.set_tcp_nodelay(true);
   server.set_mount_point("/", (root / "www").string());
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { server.listen_after_bind(); });

@@ -260,7 +260,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
   auto length = static_cast<std::size_t>(info.st_size);
   // The cache replaces files by renaming, never in place, so the mapping
   // stays whole for as long as the bundle lives.
-  void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+  void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   int e = errno;
   ::close(fd);
   if (mapped == MAP_FAILED) return fail("cannot map " + path.string() + ": " + std::strerror(e));

@@ -164,7 +164,7 @@ std::optional<BundleCache::PendingStore> BundleCache::BeginStore(std::string_vie
   PendingStore pending{std::string(name), hash,
                        dir / (std::string(kTempPrefix) + hash.ToString() + "-" + std::to_string(::getpid()) + "-" +
                               std::to_string(++tempCounter_)),
-                       -1};
+                       -1, false};
   pending.fd = ::open(pending.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (pending.fd < 0) return fail("cannot create " + pending.temp.string() + ": " + Errno(errno));
   RunCacheWriteHook(CacheWriteStep::TempCreated);
@@ -180,7 +180,8 @@ bool BundleCache::CommitStore(PendingStore& pending, std::string* error) {
     return false;
   };
   if (pending.fd < 0) return fail("nothing was written");
-  if (::fsync(pending.fd) != 0) return fail("cannot sync " + pending.temp.string() + ": " + Errno(errno));
+  if (!pending.synced && ::fsync(pending.fd) != 0)
+    return fail("cannot sync " + pending.temp.string() + ": " + Errno(errno));
   int fd = std::exchange(pending.fd, -1);
   if (::close(fd) != 0) return fail("cannot close " + pending.temp.string() + ": " + Errno(errno));
   RunCacheWriteHook(CacheWriteStep::Synced);

@@ -89,7 +89,7 @@ struct BundleRequest::Impl {
     inner->lowSpeedLimit = lowSpeedLimit;
     inner->lowSpeedTime = lowSpeedTime;
     inner->maxBodySize = maxBodySize;
-    if (pending) detail::WebRequestAccess::SendBodyTo(*inner, pending->fd);
+    if (pending) detail::WebRequestAccess::SendBodyTo(*inner, pending->fd, true);
     inner->SendWebRequest();
   }
 
@@ -169,6 +169,7 @@ struct BundleRequest::Impl {
       // A bundle that cannot be kept fails: the next start would count on it.
       BundleCache* cache = Cache();
       BundleCache::PendingStore store = std::move(*pending);
+      store.synced = detail::WebRequestAccess::BodySynced(*inner);
       pending.reset();
       if (!cache || !cache->CommitStore(store, &why)) {
         BundleCache::AbandonStore(store);

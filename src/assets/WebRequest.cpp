@@ -94,7 +94,11 @@ WebRequest::Method WebRequest::method() const { return state_->method; }
 
 namespace vexora::detail {
 
-void WebRequestAccess::SendBodyTo(WebRequest& request, int fd) { request.state_->sinkFd = fd; }
+void WebRequestAccess::SendBodyTo(WebRequest& request, int fd, bool sync) {
+  request.state_->sinkFd = fd;
+  request.state_->syncSink = sync;
+}
+bool WebRequestAccess::BodySynced(const WebRequest& request) { return request.state_->sinkSynced; }
 std::uint32_t WebRequestAccess::BodyCrc(const WebRequest& request) { return request.state_->crc; }
 std::vector<std::uint8_t> WebRequestAccess::TakeBody(WebRequest& request) { return std::move(request.state_->body); }
 

@@ -65,11 +65,12 @@ class BundleCache {
     Hash128 hash;
     std::filesystem::path temp;
     int fd = -1;
+    bool synced = false;  // the writer synced the file already
   };
   // Creates the temporary file; absent (logged, the reason in *error) when
   // it cannot be made.
   std::optional<PendingStore> BeginStore(std::string_view name, const Hash128& hash, std::string* error = nullptr);
-  // Syncs, closes and renames it into place. False (logged, reason in
+  // Syncs (unless the writer did), closes and renames it into place. False (logged, reason in
   // *error) when any of that fails; the temporary file is then removed.
   bool CommitStore(PendingStore& pending, std::string* error = nullptr);
   // Closes and removes the temporary file.

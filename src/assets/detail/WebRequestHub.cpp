@@ -32,6 +32,7 @@ constexpr std::size_t kMaxReserve = 64u << 20;
 // Larger reads than libcurl's 16 KiB default let one poll move more data.
 constexpr long kCurlBufferSize = 256 * 1024;
 constexpr long kMaxHostConnections = 4;
+constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
 
 bool CurlReady() {
   static std::once_flag once;
@@ -124,6 +125,13 @@ bool AcceptBody(WebRequestState& state, const std::uint8_t* data, std::size_t le
       return false;
     }
     state.crc = Crc32(std::span<const std::uint8_t>(data, length), state.crc);
+    // Starts writing a large body out while it still arrives, so that the
+    // sync at its end waits for the tail only.
+    const std::int64_t now = have + static_cast<std::int64_t>(length);
+    if (state.syncSink && now - state.flushedTo >= kWritebackStep) {
+      ::sync_file_range(state.sinkFd, state.flushedTo, now - state.flushedTo, SYNC_FILE_RANGE_WRITE);
+      state.flushedTo = now;
+    }
   } else {
     try {
       state.body.insert(state.body.end(), data, data + length);
@@ -169,7 +177,10 @@ WebRequestHub::WebRequestHub() {
   // server (a thread per connection, kept alive) would leave the surplus
   // waiting for seconds.
   if (multi_) curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
-  if (multi_) worker_ = std::thread([this] { Work(); });
+  if (multi_) {
+    worker_ = std::thread([this] { Work(); });
+    for (auto& syncer : syncers_) syncer = std::thread([this] { Sync(); });
+  }
 }
 
 WebRequestHub::~WebRequestHub() {
@@ -182,6 +193,7 @@ WebRequestHub::~WebRequestHub() {
     changed_.notify_all();
     curl_multi_wakeup(multi_);
     worker_.join();
+    for (auto& syncer : syncers_) syncer.join();
   }
   if (multi_) curl_multi_cleanup(multi_);
 }
@@ -321,10 +333,42 @@ void WebRequestHub::Work() {
       if (!done.state) continue;
       done.state->easy = nullptr;
       std::erase(running_, done.state);
-      finished_.push_back(done);
+      // A body kept in a file is synced off this thread, several at once,
+      // before the request is seen done.
+      if (done.code == CURLE_OK && done.state->sinkFd >= 0 && done.state->syncSink) {
+        toSync_.push_back(done);
+        changed_.notify_all();
+      } else {
+        finished_.push_back(done);
+      }
     }
     curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
     lock.lock();
+  }
+}
+
+void WebRequestHub::Sync() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [this] { return stop_ || !toSync_.empty(); });
+    if (stop_) return;
+    Finished done = toSync_.front();
+    toSync_.erase(toSync_.begin());
+    syncing_.push_back(done.state);
+    const int fd = done.state->sinkFd;
+    lock.unlock();
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    lock.lock();
+    std::erase(syncing_, done.state);
+    if (ok) {
+      done.state->sinkSynced = true;
+    } else {
+      done.state->sinkError = "cannot sync the body of " + done.state->url + ": " + ErrnoText(error);
+      done.code = CURLE_WRITE_ERROR;
+    }
+    finished_.push_back(done);
+    changed_.notify_all();
   }
 }
 
@@ -344,6 +388,8 @@ void WebRequestHub::Detach(WebRequestState& state) {
       curl_multi_wakeup(multi_);
       changed_.wait(lock, [&] { return passes_ > pass; });
     }
+    std::erase_if(toSync_, [&](const Finished& f) { return f.state == &state; });
+    changed_.wait(lock, [&] { return std::find(syncing_.begin(), syncing_.end(), &state) == syncing_.end(); });
     std::erase_if(finished_, [&](const Finished& f) { return f.state == &state; });
     state.network = false;
   }

@@ -4,7 +4,8 @@
 // and local). Its interface is for the main thread only.
 //
 // Network transfers run on the worker without pause, so a transfer never
-// waits for the next frame; a finished transfer is handed back to the main
+// waits for the next frame; a body streamed into a file that asks for it is
+// synced by one of a few sync threads when the transfer ends; a finished transfer is handed back to the main
 // thread by Poll() or by Collect() (which WebRequest::isDone calls), so a
 // request turns done only on the main thread. Local files are read on the
 // main thread within a per-frame time budget that the bundle cache's reads
@@ -69,6 +70,7 @@ class WebRequestHub {
   void AdvanceLocalInBudget(WebRequestState& state);
   void FailAll(const char* reason);
   void Work();
+  void Sync();
 
   CURLM* multi_ = nullptr;
   std::vector<WebRequestState*> inFlight_;  // main thread only
@@ -81,9 +83,12 @@ class WebRequestHub {
   std::vector<WebRequestState*> toRemove_;
   std::vector<WebRequestState*> running_;  // added to the multi handle
   std::vector<Finished> finished_;
+  std::vector<Finished> toSync_;            // done, the file to be synced
+  std::vector<WebRequestState*> syncing_;   // being synced right now
   std::uint64_t passes_ = 0;  // worker loop passes, for Detach to wait on
   bool stop_ = false;
   std::thread worker_;
+  std::thread syncers_[3];
 };
 
 // Ends a request: sets its outcome and marks it done. Closes its file.

@@ -50,6 +50,9 @@ struct WebRequestState {
   // request does not own the descriptor), and crc is its CRC-32, computed
   // on the way. sinkError names a write that failed.
   int sinkFd = -1;
+  bool syncSink = false;    // sync the file before the request is done
+  bool sinkSynced = false;  // it was
+  std::int64_t flushedTo = 0;  // writeback started up to here
   std::uint32_t crc = 0;
   std::string sinkError;
   std::string limitError;

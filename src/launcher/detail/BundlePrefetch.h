@@ -28,9 +28,9 @@ class BundlePrefetch {
  public:
   // Requests started and not yet taken, at most this many (the request
   // facility runs a few at a time per host and queues the rest) ...
-  static constexpr std::size_t kMaxAhead = 16;
+  static constexpr std::size_t kMaxAhead = 32;
   // ... and together no larger than this (one is always allowed).
-  static constexpr std::int64_t kMaxAheadBytes = std::int64_t{64} << 20;
+  static constexpr std::int64_t kMaxAheadBytes = std::int64_t{96} << 20;
 
   // Bundles at `url` joined with each name, in the order they will be asked
   // for. Those the bundle cache already holds are skipped.
