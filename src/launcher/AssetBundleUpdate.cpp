@@ -3,13 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "launcher/detail/BundleAddress.h"
 #include "vexora/assets/AssetBundle.h"
 #include "vexora/assets/AssetBundleManifest.h"
 #include "vexora/assets/AssetRuntime.h"
 #include "vexora/assets/BundleCache.h"
 #include "vexora/assets/SettingsStore.h"
 #include "vexora/core/Logger.h"
-#include "launcher/detail/BundleAddress.h"
 #include "vexora/core/Time.h"
 #include "vexora/launcher/AssetBundleLoader.h"
 #include "vexora/launcher/HUResources.h"
@@ -456,6 +456,10 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
     }
     Logger::Info("Load From Remote");
     AssetBundleLoader::Prefetch(s->remoteAssetBundle, RemoteFetches(*remote, s->cacheManifest));
+    // Also when the routine is dropped half-way (the application closes).
+    struct PrefetchEnd {
+      ~PrefetchEnd() { AssetBundleLoader::CancelPrefetch(); }
+    } prefetchEnd;
     AssetBundleUpdate::BundleHandler handler = [s, onException](
                                                    UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
       return DownloadBody(s, std::move(item), std::move(result), onException);
@@ -463,7 +467,6 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
     Routine run = RunQueue(MakeQueue(remote->Items.value_or(ItemMap{}), std::move(onUpdate), std::move(onComplete),
                                      std::move(handler)));
     co_await std::move(run);
-    AssetBundleLoader::CancelPrefetch();
     // The commit point: the bundles are durable before the manifest that
     // names them.
     runtime.bundleCache().SyncFolders();

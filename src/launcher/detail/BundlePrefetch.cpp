@@ -17,6 +17,7 @@ struct Started {
 };
 
 struct Prefetch {
+  AssetRuntime* runtime = nullptr;  // whose cache and requests these are
   std::string url;
   std::deque<AssetBundleLoader::PrefetchItem> planned;
   std::vector<Started> started;
@@ -36,6 +37,7 @@ bool Same(const AssetBundleLoader::PrefetchItem& item, std::string_view name, co
 void BundlePrefetch::Plan(std::string url, std::vector<AssetBundleLoader::PrefetchItem> items) {
   Clear();
   Prefetch& p = The();
+  p.runtime = AssetRuntime::TryCurrent();
   p.url = std::move(url);
   for (auto& item : items)
     if (item.hash.isValid() && BundleCache::IsSafeName(item.name)) p.planned.push_back(std::move(item));
@@ -46,10 +48,22 @@ void BundlePrefetch::Clear() {
   Prefetch& p = The();
   p.planned.clear();
   p.started.clear();
+  p.runtime = nullptr;
 }
 
-std::shared_ptr<BundleRequest> BundlePrefetch::Take(std::string_view name, const Hash128& hash) {
+namespace {
+
+// A plan made under another runtime is void.
+Prefetch& Current() {
   Prefetch& p = The();
+  if (p.runtime && p.runtime != AssetRuntime::TryCurrent()) BundlePrefetch::Clear();
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<BundleRequest> BundlePrefetch::Take(std::string_view name, const Hash128& hash) {
+  Prefetch& p = Current();
   std::shared_ptr<BundleRequest> taken;
   auto it = std::find_if(p.started.begin(), p.started.end(), [&](const Started& s) { return Same(s.item, name, hash); });
   if (it != p.started.end()) {
@@ -62,7 +76,7 @@ std::shared_ptr<BundleRequest> BundlePrefetch::Take(std::string_view name, const
 }
 
 void BundlePrefetch::Pump() {
-  Prefetch& p = The();
+  Prefetch& p = Current();
   AssetRuntime* runtime = AssetRuntime::TryCurrent();
   if (!runtime || !runtime->bundleCache().ready()) return;
   BundleCache& cache = runtime->bundleCache();
