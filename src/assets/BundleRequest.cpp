@@ -3,10 +3,12 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <cstdio>
 #include <utility>
 
 #include "assets/detail/Crc32.h"
+#include "assets/detail/FileCrc.h"
 #include "assets/detail/WebRequestAccess.h"
 #include "assets/detail/WebRequestHub.h"
 #include "vexora/assets/AssetBundle.h"
@@ -45,8 +47,9 @@ struct BundleRequest::Impl {
   std::int64_t maxBodySize = WebRequest::kDefaultMaxBodySize;
 
   std::shared_ptr<WebRequest> inner;
-  // A cache hit waiting for this frame's local budget.
+  // A cache hit: its file, and the check of its CRC running beside.
   std::optional<std::filesystem::path> cachedFile;
+  std::future<std::optional<std::uint32_t>> cachedCrc;
   // The download's temporary file in the cache while it streams.
   std::optional<BundleCache::PendingStore> pending;
 
@@ -113,22 +116,23 @@ struct BundleRequest::Impl {
            "; the bundle was not loaded";
   }
 
-  // The cached copy, checked; nullptr with the reason.
-  std::shared_ptr<AssetBundle> LoadCached(const std::filesystem::path& file, std::string* why) const {
-    auto loaded = AssetBundle::LoadFromFile(file, why);
-    if (loaded && crc != 0 && loaded->crc() != crc) {
-      *why = CrcMismatch(loaded->crc());
-      return nullptr;
-    }
-    return loaded;
-  }
-
+  // A cache hit: its CRC is taken off the main thread (started when the
+  // request is sent), then the bundle is mapped within the frame's budget.
   void SettleCacheRead() {
+    if (cachedCrc.valid() && cachedCrc.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     if (!detail::WebRequestHub::LocalWorkAllowed()) return;  // next frame
-    const auto began = std::chrono::steady_clock::now();
     std::string why;
-    std::shared_ptr<AssetBundle> loaded = LoadCached(*cachedFile, &why);
-    detail::WebRequestHub::ChargeLocalWork(std::chrono::steady_clock::now() - began);
+    std::shared_ptr<AssetBundle> loaded;
+    std::optional<std::uint32_t> actual = cachedCrc.valid() ? cachedCrc.get() : std::nullopt;
+    if (crc != 0 && !actual) {
+      why = "cannot read " + cachedFile->string();
+    } else if (crc != 0 && *actual != crc) {
+      why = CrcMismatch(*actual);
+    } else {
+      const auto began = std::chrono::steady_clock::now();
+      loaded = AssetBundle::LoadFromFile(*cachedFile, &why);
+      detail::WebRequestHub::ChargeLocalWork(std::chrono::steady_clock::now() - began);
+    }
     cachedFile.reset();
     if (loaded) {
       bundle = std::move(loaded);
@@ -253,6 +257,7 @@ void BundleRequest::SendWebRequest() {
       return;
     }
     if (auto path = cache->GetCachedPath(impl.key.name, impl.key.hash)) {
+      if (impl.crc != 0) impl.cachedCrc = detail::FileCrcAsync(*path);
       impl.cachedFile = std::move(*path);
       return;
     }
@@ -264,6 +269,8 @@ void BundleRequest::Abort() {
   if (impl_->done) return;
   impl_->sent = true;
   impl_->cachedFile.reset();
+  if (impl_->cachedCrc.valid()) impl_->cachedCrc.wait();
+  impl_->cachedCrc = {};
   if (impl_->inner) impl_->inner->Abort();
   impl_->Finish(Result::ConnectionError, "Request aborted");
 }

@@ -128,7 +128,7 @@ Routine LoadVersioned(std::string url, std::string name, Hash128 hash, std::uint
       co_return;
     }
     // An unusable cached copy is dropped and fetched from the address.
-    if (fromCache) fromCache = cachedNow() && !request->downloadedBytes();
+    if (fromCache && !request->servedFromCache()) fromCache = cachedNow() && !request->downloadedBytes();
     if (!fromCache) {
       std::int64_t had = AssetBundleUpdate::downloadSize;
       Measure(request->downloadedBytes(), Time::realtimeSinceStartupAsDouble() - before);

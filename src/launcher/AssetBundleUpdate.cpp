@@ -262,6 +262,24 @@ std::vector<AssetBundleLoader::PrefetchItem> RemoteFetches(const UpdateManifest&
   return out;
 }
 
+// Bundles taken up ahead of the queue while it runs: downloads on the wire,
+// cached copies checked. Ends with the routine that holds it, also when
+// that is dropped half-way (the application closes).
+struct PrefetchScope {
+  PrefetchScope(std::string url, std::vector<AssetBundleLoader::PrefetchItem> items) {
+    AssetBundleLoader::Prefetch(std::move(url), std::move(items));
+  }
+  ~PrefetchScope() { AssetBundleLoader::CancelPrefetch(); }
+  PrefetchScope(const PrefetchScope&) = delete;
+  PrefetchScope& operator=(const PrefetchScope&) = delete;
+};
+
+std::vector<AssetBundleLoader::PrefetchItem> AllOf(const ItemMap& items) {
+  std::vector<AssetBundleLoader::PrefetchItem> out;
+  for (const auto& [key, item] : items) out.push_back({item.Name, item.GetHash(), item.CRC, item.Size});
+  return out;
+}
+
 Routine RunQueue(AssetBundleUpdate::BundleLoading queue) {
   Routine run = queue.Handle();
   co_await std::move(run);
@@ -326,6 +344,7 @@ Routine LoadCachePackageBody(StatePtr s, UpdateManifest manifest, UpdateCallback
   Routine awaitCache = AwaitCacheFolder(s, onException, &folder);
   co_await std::move(awaitCache);
   const ItemMap items = manifest.Items.value_or(ItemMap{});
+  PrefetchScope ahead(folder, AllOf(items));
   AssetBundleUpdate::BundleHandler handler = [s, folder, items, onException](
                                                  UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
     return LoadAssetBundleBody(s, folder, item.Name, items, std::move(result), onException);
@@ -455,11 +474,7 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
       s->cacheManifest = *local;
     }
     Logger::Info("Load From Remote");
-    AssetBundleLoader::Prefetch(s->remoteAssetBundle, RemoteFetches(*remote, s->cacheManifest));
-    // Also when the routine is dropped half-way (the application closes).
-    struct PrefetchEnd {
-      ~PrefetchEnd() { AssetBundleLoader::CancelPrefetch(); }
-    } prefetchEnd;
+    PrefetchScope ahead(s->remoteAssetBundle, RemoteFetches(*remote, s->cacheManifest));
     AssetBundleUpdate::BundleHandler handler = [s, onException](
                                                    UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
       return DownloadBody(s, std::move(item), std::move(result), onException);

@@ -266,8 +266,7 @@ TEST_F(AssetBundleLoaderTest, AVersionedLoadIsStoredAndThenServedFromTheCacheWit
   AssetBundleUpdate::downloadSpeed = 777;
   BundleOutcome second;
   bool* ended = Start(AssetBundleLoader::LoadAssetBundle(Url("/files"), "ui_p", kV1, crc, Into(second)));
-  // A cache hit needs no frame of its own.
-  EXPECT_TRUE(*ended);
+  EXPECT_EQ(AssetBundleUpdate::downloadSize, 0);
   ASSERT_TRUE(TickUntil([&] { return *ended; }));
   EXPECT_EQ(second.error, "");
   EXPECT_EQ(NoteOf(second.bundle), "first");

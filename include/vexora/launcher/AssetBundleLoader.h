@@ -36,8 +36,8 @@
 // once with an error saying so; a text or byte body is limited by the
 // maxBytes its caller gives (or by the request facility's default cap).
 //
-// Downloads ahead: Prefetch() starts the transfers of bundles that
-// versioned steps will ask for next; a versioned step for one of them takes
+// Requests ahead: Prefetch() starts the requests of bundles that versioned
+// steps will ask for next (transfers, or checks of cached copies); a versioned step for one of them takes
 // over its request. The loading itself stays one bundle per step, in the
 // caller's order. When a step finds its transfer already finished (no
 // per-frame measurement happened), downloadSpeed takes the transfer's
@@ -113,10 +113,10 @@ class AssetBundleLoader {
   static Routine LoadTextAsset(std::string url, TextCallback callback, std::int64_t maxBytes = 0);
   static Routine LoadByteAsset(std::string url, BytesCallback callback, std::int64_t maxBytes = 0);
 
-  // Starts the transfers of `items` (bundles at url joined with each name)
-  // ahead of the versioned steps that will load them, in that order, a few
-  // at a time; replaces an earlier plan. Bundles the cache holds are
-  // skipped.
+  // Starts the versioned requests of `items` (bundles at url joined with
+  // each name) ahead of the steps that will load them, in that order, a few
+  // at a time: transfers, or checks of the copies the cache holds. Replaces
+  // an earlier plan.
   static void Prefetch(std::string url, std::vector<PrefetchItem> items);
   // Stops the transfers started ahead that no step took over.
   static void CancelPrefetch();

@@ -79,15 +79,10 @@ void BundlePrefetch::Pump() {
   Prefetch& p = Current();
   AssetRuntime* runtime = AssetRuntime::TryCurrent();
   if (!runtime || !runtime->bundleCache().ready()) return;
-  BundleCache& cache = runtime->bundleCache();
   std::int64_t ahead = 0;
   for (const Started& s : p.started) ahead += std::max<std::int64_t>(s.item.size, 0);
   while (!p.planned.empty() && p.started.size() < kMaxAhead) {
     AssetBundleLoader::PrefetchItem& next = p.planned.front();
-    if (cache.IsCached(next.name, next.hash)) {
-      p.planned.pop_front();
-      continue;
-    }
     const std::int64_t size = std::max<std::int64_t>(next.size, 0);
     if (!p.started.empty() && ahead + size > kMaxAheadBytes) break;
     auto request = BundleRequest::Get(JoinBundleAddress(p.url, next.name), CachedAssetBundle{next.name, next.hash},

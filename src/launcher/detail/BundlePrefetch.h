@@ -1,7 +1,8 @@
 #pragma once
-// Downloads started ahead of the loading queue: while one bundle of the
-// server's list is loaded and registered, the next ones are already on the
-// wire (into the bundle cache's temporary files). The versioned load step
+// Bundle requests started ahead of the loading queue: while one bundle is
+// loaded and registered, the next ones are already on the wire (into the
+// bundle cache's temporary files) or, when the cache holds them, their
+// cached copies are being checked. The versioned load step
 // takes over a request started here instead of making its own, so the
 // queue still handles, registers and reports one bundle at a time, in
 // order; only the transfers overlap.
@@ -33,7 +34,7 @@ class BundlePrefetch {
   static constexpr std::int64_t kMaxAheadBytes = std::int64_t{96} << 20;
 
   // Bundles at `url` joined with each name, in the order they will be asked
-  // for. Those the bundle cache already holds are skipped.
+  // for (versioned requests: a bundle the cache holds is served from it).
   static void Plan(std::string url, std::vector<AssetBundleLoader::PrefetchItem> items);
   // Drops the plan and every request not taken (their transfers stop).
   static void Clear();
