@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -31,7 +32,6 @@ constexpr std::size_t kLocalChunk = 1u << 20;
 constexpr std::size_t kMaxReserve = 64u << 20;
 // Larger reads than libcurl's 16 KiB default let one poll move more data.
 constexpr long kCurlBufferSize = 256 * 1024;
-constexpr long kMaxHostConnections = 4;
 constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
 
 bool CurlReady() {
@@ -172,30 +172,42 @@ void WebRequestHub::ChargeLocalWork(std::chrono::steady_clock::duration spent) {
 }
 
 WebRequestHub::WebRequestHub() {
-  if (CurlReady()) multi_ = curl_multi_init();
-  // More connections to one server than this queue for a free one: a small
-  // server (a thread per connection, kept alive) would leave the surplus
-  // waiting for seconds.
-  if (multi_) curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
-  if (multi_) {
-    worker_ = std::thread([this] { Work(); });
-    for (auto& syncer : syncers_) syncer = std::thread([this] { Sync(); });
+  bool ready = CurlReady();
+  for (Lane& lane : lanes_) {
+    if (ready) lane.multi = curl_multi_init();
+    ready = ready && lane.multi;
   }
+  if (!ready) {
+    for (Lane& lane : lanes_)
+      if (lane.multi) curl_multi_cleanup(std::exchange(lane.multi, nullptr));
+    return;
+  }
+  for (Lane& lane : lanes_) {
+    // One connection per lane: a small server (a thread per connection,
+    // kept alive) would leave more connections than it has threads waiting
+    // for seconds. Requests of one lane queue for its connection.
+    curl_multi_setopt(lane.multi, CURLMOPT_MAX_HOST_CONNECTIONS, 1L);
+    lane.thread = std::thread([this, &lane] { Work(lane); });
+  }
+  for (auto& syncer : syncers_) syncer = std::thread([this] { Sync(); });
 }
 
 WebRequestHub::~WebRequestHub() {
   FailAll("Request aborted: web requests shut down");
-  if (worker_.joinable()) {
+  if (lanes_[0].thread.joinable()) {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
     changed_.notify_all();
-    curl_multi_wakeup(multi_);
-    worker_.join();
+    for (Lane& lane : lanes_) {
+      curl_multi_wakeup(lane.multi);
+      lane.thread.join();
+    }
     for (auto& syncer : syncers_) syncer.join();
   }
-  if (multi_) curl_multi_cleanup(multi_);
+  for (Lane& lane : lanes_)
+    if (lane.multi) curl_multi_cleanup(lane.multi);
 }
 
 void WebRequestHub::FailAll(const char* reason) {
@@ -230,16 +242,25 @@ void WebRequestHub::Start(WebRequestState& state) {
   if (!StartNetwork(state)) return;
   state.inFlight = true;
   inFlight_.push_back(&state);
+  Lane* lane = nullptr;
   {
     std::lock_guard lock(mutex_);
-    toAdd_.push_back(&state);
+    // The least busy lane takes it.
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+      Lane& l = lanes_[i];
+      if (!lane || l.toAdd.size() + l.running.size() < lane->toAdd.size() + lane->running.size()) {
+        lane = &l;
+        state.lane = static_cast<int>(i);
+      }
+    }
+    lane->toAdd.push_back(&state);
   }
   changed_.notify_all();
-  curl_multi_wakeup(multi_);
+  curl_multi_wakeup(lane->multi);
 }
 
 bool WebRequestHub::StartNetwork(WebRequestState& state) {
-  if (!multi_ || !worker_.joinable()) {
+  if (!lanes_[0].thread.joinable()) {
     FinishRequest(state, WebRequest::Result::ConnectionError,
                   "Web requests are unavailable: libcurl could not be initialised");
     return false;
@@ -285,40 +306,40 @@ bool WebRequestHub::StartNetwork(WebRequestState& state) {
   return true;
 }
 
-void WebRequestHub::Work() {
+void WebRequestHub::Work(Lane& lane) {
   std::unique_lock lock(mutex_);
   while (true) {
-    for (WebRequestState* state : toRemove_) {
-      auto it = std::find(running_.begin(), running_.end(), state);
-      if (it == running_.end()) continue;
-      running_.erase(it);
-      curl_multi_remove_handle(multi_, state->easy);
+    for (WebRequestState* state : lane.toRemove) {
+      auto it = std::find(lane.running.begin(), lane.running.end(), state);
+      if (it == lane.running.end()) continue;
+      lane.running.erase(it);
+      curl_multi_remove_handle(lane.multi, state->easy);
       curl_easy_cleanup(state->easy);
       state->easy = nullptr;
     }
-    toRemove_.clear();
-    for (WebRequestState* state : toAdd_) {
-      if (curl_multi_add_handle(multi_, state->easy) == CURLM_OK) {
-        running_.push_back(state);
+    lane.toRemove.clear();
+    for (WebRequestState* state : lane.toAdd) {
+      if (curl_multi_add_handle(lane.multi, state->easy) == CURLM_OK) {
+        lane.running.push_back(state);
       } else {
         curl_easy_cleanup(state->easy);
         state->easy = nullptr;
         finished_.push_back({state, CURLE_FAILED_INIT, 0, 0});
       }
     }
-    toAdd_.clear();
-    ++passes_;
+    lane.toAdd.clear();
+    ++lane.passes;
     changed_.notify_all();
     if (stop_) return;
-    if (running_.empty()) {
-      changed_.wait(lock, [this] { return stop_ || !toAdd_.empty() || !toRemove_.empty(); });
+    if (lane.running.empty()) {
+      changed_.wait(lock, [&] { return stop_ || !lane.toAdd.empty() || !lane.toRemove.empty(); });
       continue;
     }
     lock.unlock();
     int active = 0;
-    curl_multi_perform(multi_, &active);
+    curl_multi_perform(lane.multi, &active);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = curl_multi_info_read(lane.multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       // The message dies with its handle: copy what is needed first.
       CURL* easy = message->easy_handle;
@@ -327,12 +348,12 @@ void WebRequestHub::Work() {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &done.status);
       curl_off_t speed = 0;
       if (curl_easy_getinfo(easy, CURLINFO_SPEED_DOWNLOAD_T, &speed) == CURLE_OK) done.speed = speed;
-      curl_multi_remove_handle(multi_, easy);
+      curl_multi_remove_handle(lane.multi, easy);
       curl_easy_cleanup(easy);
       std::lock_guard relock(mutex_);
       if (!done.state) continue;
       done.state->easy = nullptr;
-      std::erase(running_, done.state);
+      std::erase(lane.running, done.state);
       // A body kept in a file is synced off this thread, several at once,
       // before the request is seen done.
       if (done.code == CURLE_OK && done.state->sinkFd >= 0 && done.state->syncSink) {
@@ -342,7 +363,7 @@ void WebRequestHub::Work() {
         finished_.push_back(done);
       }
     }
-    curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+    curl_multi_poll(lane.multi, nullptr, 0, 100, nullptr);
     lock.lock();
   }
 }
@@ -375,18 +396,19 @@ void WebRequestHub::Sync() {
 void WebRequestHub::Detach(WebRequestState& state) {
   if (state.network) {
     std::unique_lock lock(mutex_);
-    if (auto it = std::find(toAdd_.begin(), toAdd_.end(), &state); it != toAdd_.end()) {
-      toAdd_.erase(it);
+    Lane& lane = lanes_[static_cast<std::size_t>(state.lane)];
+    if (auto it = std::find(lane.toAdd.begin(), lane.toAdd.end(), &state); it != lane.toAdd.end()) {
+      lane.toAdd.erase(it);
       curl_easy_cleanup(state.easy);
       state.easy = nullptr;
-    } else if (std::find(running_.begin(), running_.end(), &state) != running_.end()) {
-      // Wait until the worker has let go of it: after that pass no callback
-      // of this transfer can run.
-      toRemove_.push_back(&state);
-      const std::uint64_t pass = passes_;
+    } else if (std::find(lane.running.begin(), lane.running.end(), &state) != lane.running.end()) {
+      // Wait until the lane's thread has let go of it: after that pass no
+      // callback of this transfer can run.
+      lane.toRemove.push_back(&state);
+      const std::uint64_t pass = lane.passes;
       changed_.notify_all();
-      curl_multi_wakeup(multi_);
-      changed_.wait(lock, [&] { return passes_ > pass; });
+      curl_multi_wakeup(lane.multi);
+      changed_.wait(lock, [&] { return lane.passes > pass; });
     }
     std::erase_if(toSync_, [&](const Finished& f) { return f.state == &state; });
     changed_.wait(lock, [&] { return std::find(syncing_.begin(), syncing_.end(), &state) == syncing_.end(); });

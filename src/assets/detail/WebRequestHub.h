@@ -1,9 +1,10 @@
 #pragma once
-// The process-wide runner behind WebRequestSystem: one libcurl multi handle
-// driven by a worker thread, and the list of requests in flight (network
-// and local). Its interface is for the main thread only.
+// The process-wide runner behind WebRequestSystem: a few lanes, each a
+// libcurl multi handle driven by a thread of its own, and the list of
+// requests in flight (network and local). Its interface is for the main
+// thread only.
 //
-// Network transfers run on the worker without pause, so a transfer never
+// Network transfers run on the lanes without pause, so a transfer never
 // waits for the next frame; a body streamed into a file that asks for it is
 // synced by one of a few sync threads when the transfer ends; a finished transfer is handed back to the main
 // thread by Poll() or by Collect() (which WebRequest::isDone calls), so a
@@ -13,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -69,25 +71,33 @@ class WebRequestHub {
   void AdvanceLocal(WebRequestState& state);
   void AdvanceLocalInBudget(WebRequestState& state);
   void FailAll(const char* reason);
-  void Work();
+  // One thread with its own libcurl multi handle: lanes run transfers side
+  // by side, each writing its own bodies.
+  struct Lane {
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::vector<WebRequestState*> toAdd;
+    std::vector<WebRequestState*> toRemove;
+    std::vector<WebRequestState*> running;  // added to the multi handle
+    std::uint64_t passes = 0;                // loop passes, for Detach to wait on
+  };
+  static constexpr std::size_t kLanes = 4;
+
+  void Work(Lane& lane);
   void Sync();
 
-  CURLM* multi_ = nullptr;
   std::vector<WebRequestState*> inFlight_;  // main thread only
   std::vector<std::uint8_t> scratch_;       // local reads into a sink
 
-  // Shared with the worker, under mutex_.
+  // Shared with the lanes and syncers, under mutex_ (a lane's multi handle
+  // and thread are its own).
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<WebRequestState*> toAdd_;
-  std::vector<WebRequestState*> toRemove_;
-  std::vector<WebRequestState*> running_;  // added to the multi handle
+  std::array<Lane, kLanes> lanes_;
   std::vector<Finished> finished_;
   std::vector<Finished> toSync_;            // done, the file to be synced
   std::vector<WebRequestState*> syncing_;   // being synced right now
-  std::uint64_t passes_ = 0;  // worker loop passes, for Detach to wait on
   bool stop_ = false;
-  std::thread worker_;
   std::thread syncers_[3];
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a WebRequest holds, shared by the request and the hub that runs it.
 //
-// Threads: network transfers run on the hub's worker thread. While a
-// transfer runs, the worker alone writes the response fields (headers,
+// Threads: network transfers run on one of the hub's lane threads. While a
+// transfer runs, that thread alone writes the response fields (headers,
 // status line, body, sink, crc, limitError); the main thread reads them only
 // after the hub has handed the finished transfer back (under the hub's
 // mutex), except `received`, which is atomic for progress reads.
@@ -60,6 +60,7 @@ struct WebRequestState {
   // Network transfers.
   CURL* easy = nullptr;
   bool network = false;
+  int lane = -1;  // the hub's lane that runs it
   char curlError[CURL_ERROR_SIZE] = {};
 
   // Local reads.
