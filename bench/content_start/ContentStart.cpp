@@ -360,6 +360,13 @@ int main(int argc, char** argv) {
   std::printf("first start, one %d MiB bundle     %8.3f s   %.1f MiB/s   %.2f x curl's throughput (goal >= 0.8)\n",
               hugeMib, mHuge, hugeMib / mHuge, mCurlHuge / mHuge);
   std::printf("first start, one tiny bundle       %8.3f s   [%s]\n", mTiny, tinyOut.c_str());
+  // The same against the fixed cost of any start (the tiny one: process,
+  // engine, settings store, manifests, at least three frames), for reading
+  // where the time per byte goes; the goals are the whole-process ratios.
+  std::printf("beyond a tiny start: first %.3f s (%.2f x curl), cached %.3f s (%.2f x reads), "
+              "50 MiB %.3f s (%.2f x curl's throughput)\n",
+              mFirst - mTiny, (mFirst - mTiny) / mCurl, mCached - mTiny, (mCached - mTiny) / mRead, mHuge - mTiny,
+              mCurlHuge / (mHuge - mTiny));
   const long anonBig = Field(firstOut, "anon_kib"), anonTiny = Field(tinyOut, "anon_kib");
   const long anonCached = Field(cachedOut, "anon_kib");
   std::printf("anonymous memory after the start: first %.1f MiB, cached %.1f MiB, tiny %.1f MiB; "

@@ -127,8 +127,13 @@ Routine LoadVersioned(std::string url, std::string name, Hash128 hash, std::uint
       Report(callback, error, nullptr);
       co_return;
     }
-    // An unusable cached copy is dropped and fetched from the address.
-    if (fromCache && !request->servedFromCache()) fromCache = cachedNow() && !request->downloadedBytes();
+    // An unusable cached copy is dropped and fetched from the address. The
+    // request may settle during these calls (its check runs beside), so
+    // whether it was served from the cache is asked last.
+    if (fromCache) {
+      const bool stillCached = cachedNow() && request->downloadedBytes() == 0;
+      fromCache = stillCached || request->servedFromCache();
+    }
     if (!fromCache) {
       std::int64_t had = AssetBundleUpdate::downloadSize;
       Measure(request->downloadedBytes(), Time::realtimeSinceStartupAsDouble() - before);
