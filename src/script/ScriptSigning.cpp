@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "vexora/core/BuildSettings.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
@@ -56,6 +57,9 @@ bool Verify(std::string_view domain, std::span<const std::uint8_t> public_key, s
             std::span<const std::uint8_t> signature) {
   if (public_key.size() != ScriptSigning::kPublicKeySize || signature.size() != ScriptSigning::kSignatureSize)
     return false;
+  // OpenSSL verifies cofactorless and takes small-order keys, under which
+  // forged signatures (all zeros among them) pass.
+  if (BuildSettings::IsSmallOrderSigningKey(public_key)) return false;
   Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, public_key.data(), public_key.size()));
   Context ctx(EVP_MD_CTX_new());
   if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;

@@ -53,7 +53,8 @@ class ScriptSigning {
   static std::optional<std::vector<std::uint8_t>> SignMetadataImage(std::span<const std::uint8_t> privateKey,
                                                                      std::span<const std::uint8_t> bytes);
 
-  // True only for a well-formed public key and a signature made by its
+  // True only for a well-formed public key that is not a small-order point
+  // (BuildSettings::IsSmallOrderSigningKey) and a signature made by its
   // private key over exactly these bytes, for this kind of asset. Logs
   // nothing: the caller reports a refusal.
   static bool VerifyAssembly(std::span<const std::uint8_t> publicKey, std::span<const std::uint8_t> bytes,
