@@ -1,9 +1,12 @@
 #include "vexora/assets/AssetBundle.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "assets/detail/Crc32.h"
 #include "assets/detail/KeptAssets.h"
 #include "vexora/assets/AssetTypeTable.h"
+#include "vexora/core/JsonBounds.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
@@ -23,6 +27,12 @@ namespace {
 
 // Entries larger than this are refused rather than allocated.
 constexpr zip_uint64_t kMaxEntrySize = 1ull << 30;
+// Deflate cannot expand data by more than about 1032 to 1, so an entry that
+// states more than this many times its bundle's size is lying.
+constexpr zip_uint64_t kMaxExpansion = 1032;
+// An entry's buffer grows with the data actually read, from at most this.
+constexpr std::size_t kFirstReserve = 1u << 20;
+constexpr std::size_t kReadChunk = 64u << 10;
 constexpr int kIndexFormat = 1;
 
 struct Record {
@@ -35,11 +45,17 @@ struct Record {
 }  // namespace
 
 struct AssetBundle::Impl {
+  // The file's bytes: on the heap (LoadFromMemory) or mapped from the file
+  // (LoadFromFile), which keeps them out of the process's own memory.
   std::vector<std::uint8_t> bytes;
+  void* mapped = nullptr;
+  std::size_t mappedLength = 0;
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
   zip_t* archive = nullptr;
   std::string name;
   std::string prefix;  // lower-case name and "/"
-  std::uint32_t crc = 0;
+  mutable std::optional<std::uint32_t> crc;  // taken on first use
   std::int64_t size = 0;
   std::vector<Record> records;
   std::unordered_map<std::string, std::size_t> byPath;
@@ -51,6 +67,11 @@ struct AssetBundle::Impl {
   void Close() {
     if (archive) zip_discard(archive);  // frees its source too
     archive = nullptr;
+    if (mapped) ::munmap(mapped, mappedLength);
+    mapped = nullptr;
+    mappedLength = 0;
+    data = nullptr;
+    length = 0;
     bytes.clear();
     bytes.shrink_to_fit();
   }
@@ -62,31 +83,35 @@ struct AssetBundle::Impl {
     if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
       throw std::runtime_error("cannot read entry '" + std::string(what) + "': " + zip_strerror(archive));
     if (st.size > kMaxEntrySize) throw std::runtime_error("entry '" + std::string(what) + "' is too large");
+    if (st.size > std::max<zip_uint64_t>(length, 64) * kMaxExpansion)
+      throw std::runtime_error("entry '" + std::string(what) + "' states " + std::to_string(st.size) +
+                               " bytes, more than a bundle of " + std::to_string(length) + " bytes can hold");
     zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) throw std::runtime_error("cannot open entry '" + std::string(what) + "': " + zip_strerror(archive));
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.size));
-    std::size_t got = 0;
+    const auto stated = static_cast<std::size_t>(st.size);
+    // Never allocated ahead of the data: a stated size is only a claim.
+    std::vector<std::uint8_t> out;
+    out.reserve(std::min(stated, kFirstReserve));
     std::string failure;
+    std::uint8_t chunk[kReadChunk];
     while (true) {
       // One byte of room beyond the stated size catches entries that are
       // longer than their header says; reaching the end checks the CRC.
-      std::uint8_t spare;
-      std::uint8_t* dst = got < out.size() ? out.data() + got : &spare;
-      zip_uint64_t room = got < out.size() ? out.size() - got : 1;
-      zip_int64_t n = zip_fread(file, dst, room);
+      zip_uint64_t room = std::min<zip_uint64_t>(kReadChunk, stated - out.size() + 1);
+      zip_int64_t n = zip_fread(file, chunk, room);
       if (n < 0) {
         failure = zip_file_strerror(file);
         break;
       }
       if (n == 0) break;
-      if (got >= out.size()) {
+      if (out.size() + static_cast<std::size_t>(n) > stated) {
         failure = "more data than the entry's stated size";
         break;
       }
-      got += static_cast<std::size_t>(n);
+      out.insert(out.end(), chunk, chunk + n);
     }
     zip_fclose(file);
-    if (failure.empty() && got != out.size()) failure = "less data than the entry's stated size";
+    if (failure.empty() && out.size() != stated) failure = "less data than the entry's stated size";
     if (!failure.empty()) throw std::runtime_error("entry '" + std::string(what) + "' is corrupt: " + failure);
     return out;
   }
@@ -96,7 +121,8 @@ struct AssetBundle::Impl {
     Impl& impl = *this;
     nlohmann::json doc;
     try {
-      doc = nlohmann::json::parse(text.begin(), text.end());
+      doc = ParseJsonBounded<nlohmann::json>(
+          std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     } catch (const nlohmann::json::exception& e) {
       throw std::runtime_error(std::string("its index is not JSON: ") + e.what());
     }
@@ -104,7 +130,8 @@ struct AssetBundle::Impl {
     if (!doc.is_object()) throw bad("not an object");
     auto format = doc.find("format");
     if (format == doc.end() || !format->is_number_integer()) throw bad("no format number");
-    if (format->get<int>() != kIndexFormat)
+    // Compared as a JSON number: get<int>() would wrap a huge one onto 1.
+    if (*format != kIndexFormat)
       throw bad("format " + format->dump() + " is not supported (this reader knows " + std::to_string(kIndexFormat) + ")");
     auto bundle = doc.find("bundle");
     if (bundle == doc.end() || !bundle->is_string() || bundle->get<std::string>().empty()) throw bad("no bundle name");
@@ -171,20 +198,15 @@ struct AssetBundle::Impl {
   }
 };
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Impl> impl, std::string* error) {
   auto fail = [&](std::string text) -> std::shared_ptr<AssetBundle> {
     if (error) *error = std::move(text);
     return nullptr;
   };
-  if (bytes.empty()) return fail("not a bundle: no data");
-  auto impl = std::make_unique<Impl>();
-  impl->crc = detail::Crc32(bytes);
-  impl->size = static_cast<std::int64_t>(bytes.size());
-  impl->bytes = std::move(bytes);
-
+  impl->size = static_cast<std::int64_t>(impl->length);
   zip_error_t zerr;
   zip_error_init(&zerr);
-  zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &zerr);
+  zip_source_t* source = zip_source_buffer_create(impl->data, impl->length, 0, &zerr);
   if (source) {
     impl->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
     if (!impl->archive) zip_source_free(source);
@@ -206,19 +228,48 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return std::shared_ptr<AssetBundle>(new AssetBundle(std::move(impl)));
 }
 
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string* error) {
+  if (bytes.empty()) {
+    if (error) *error = "not a bundle: no data";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->bytes = std::move(bytes);
+  impl->data = impl->bytes.data();
+  impl->length = impl->bytes.size();
+  return Finish(std::move(impl), error);
+}
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+  auto fail = [&](std::string text) -> std::shared_ptr<AssetBundle> {
+    if (error) *error = std::move(text);
     return nullptr;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int e = errno;
+    ::close(fd);
+    return fail("cannot read " + path.string() + ": " + (S_ISREG(info.st_mode) ? std::strerror(e) : "not a file"));
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path.string();
-    return nullptr;
+  if (info.st_size == 0) {
+    ::close(fd);
+    return fail("not a bundle: no data");
   }
-  return LoadFromMemory(std::move(bytes), error);
+  auto length = static_cast<std::size_t>(info.st_size);
+  // The cache replaces files by renaming, never in place, so the mapping
+  // stays whole for as long as the bundle lives.
+  void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  int e = errno;
+  ::close(fd);
+  if (mapped == MAP_FAILED) return fail("cannot map " + path.string() + ": " + std::strerror(e));
+  auto impl = std::make_unique<Impl>();
+  impl->mapped = mapped;
+  impl->mappedLength = length;
+  impl->data = static_cast<const std::uint8_t*>(mapped);
+  impl->length = length;
+  return Finish(std::move(impl), error);
 }
 
 std::uint32_t AssetBundle::ComputeCrc(std::span<const std::uint8_t> bytes) { return detail::Crc32(bytes); }
@@ -230,7 +281,10 @@ AssetBundle::~AssetBundle() {
 }
 
 const std::string& AssetBundle::name() const { return impl_->name; }
-std::uint32_t AssetBundle::crc() const { return impl_->crc; }
+std::uint32_t AssetBundle::crc() const {
+  if (!impl_->crc) impl_->crc = detail::Crc32(std::span<const std::uint8_t>(impl_->data, impl_->length));
+  return impl_->crc.value_or(0);
+}
 std::int64_t AssetBundle::size() const { return impl_->size; }
 bool AssetBundle::isLoaded() const { return impl_->loaded; }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "assets/detail/CacheWriteHook.h"
+#include "assets/detail/WriteAll.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using detail::CacheWriteStep;
 using detail::RunCacheWriteHook;
+using detail::WriteAll;
 
 constexpr std::string_view kSuffix = ".bundle";
 constexpr std::string_view kTempPrefix = ".tmp-";
@@ -38,18 +40,6 @@ bool SyncPath(const fs::path& path, int flags, std::string* error) {
   return ok;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -136,59 +126,104 @@ std::vector<Hash128> BundleCache::GetCachedVersions(std::string_view name) const
 }
 
 bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes) {
-  if (!CheckName(name, "store")) return false;
-  if (!hash.isValid()) {
-    Logger::Error("BundleCache: store refused for bundle '" + std::string(name) + "': the hash is zero");
-    return false;
-  }
-  if (!ready()) return false;
-  const fs::path dir = folder_ / fs::path(std::string(name));
-  const fs::path target = dir / FileName(hash);
-  const fs::path temp = dir / (std::string(kTempPrefix) + hash.ToString() + "-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(++tempCounter_));
-  std::string error;
-  auto fail = [&](std::string text) {
-    Logger::Error("BundleCache: cannot store bundle '" + std::string(name) + "' (" + hash.ToString() + "): " + text);
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return false;
-  };
-
-  std::error_code ec;
-  bool newDir = fs::create_directory(dir, ec);
-  if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
-  if (newDir && !SyncPath(folder_, O_RDONLY | O_DIRECTORY, &error)) return fail(error);
-
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create " + temp.string() + ": " + Errno(errno));
-  RunCacheWriteHook(CacheWriteStep::TempCreated);
+  std::optional<PendingStore> pending = BeginStore(name, hash);
+  if (!pending) return false;
   std::size_t half = bytes.size() / 2;
-  bool ok = WriteAll(fd, bytes.data(), half);
+  bool ok = WriteAll(pending->fd, bytes.data(), half);
   if (ok) RunCacheWriteHook(CacheWriteStep::PartWritten);
-  ok = ok && WriteAll(fd, bytes.data() + half, bytes.size() - half);
+  ok = ok && WriteAll(pending->fd, bytes.data() + half, bytes.size() - half);
   if (!ok) {
     int e = errno;
-    ::close(fd);
-    return fail("cannot write " + temp.string() + ": " + Errno(e));
+    Logger::Error("BundleCache: cannot store bundle '" + std::string(name) + "' (" + hash.ToString() +
+                  "): cannot write " + pending->temp.string() + ": " + Errno(e));
+    AbandonStore(*pending);
+    return false;
   }
   RunCacheWriteHook(CacheWriteStep::Written);
-  if (::fsync(fd) != 0) {
-    int e = errno;
-    ::close(fd);
-    return fail("cannot sync " + temp.string() + ": " + Errno(e));
+  return CommitStore(*pending);
+}
+
+std::optional<BundleCache::PendingStore> BundleCache::BeginStore(std::string_view name, const Hash128& hash,
+                                                                 std::string* error) {
+  auto fail = [&](std::string text) -> std::optional<PendingStore> {
+    text = "cannot store bundle '" + std::string(name) + "' (" + hash.ToString() + "): " + text;
+    Logger::Error("BundleCache: " + text);
+    if (error) *error = std::move(text);
+    return std::nullopt;
+  };
+  if (!CheckName(name, "store")) {  // logged there
+    if (error) *error = "the bundle name \"" + std::string(name) + "\" is not a safe file name";
+    return std::nullopt;
   }
-  if (::close(fd) != 0) return fail("cannot close " + temp.string() + ": " + Errno(errno));
+  if (!hash.isValid()) return fail("the hash is zero");
+  if (!ready()) return fail("the cache folder " + folder_.string() + " is not there");
+  const fs::path dir = folder_ / fs::path(std::string(name));
+  std::error_code ec;
+  if (fs::create_directory(dir, ec)) unsynced_.insert(folder_);
+  if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
+  PendingStore pending{std::string(name), hash,
+                       dir / (std::string(kTempPrefix) + hash.ToString() + "-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(++tempCounter_)),
+                       -1, false};
+  pending.fd = ::open(pending.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (pending.fd < 0) return fail("cannot create " + pending.temp.string() + ": " + Errno(errno));
+  RunCacheWriteHook(CacheWriteStep::TempCreated);
+  return pending;
+}
+
+bool BundleCache::CommitStore(PendingStore& pending, std::string* error) {
+  auto fail = [&](std::string text) {
+    text = "cannot store bundle '" + pending.name + "' (" + pending.hash.ToString() + "): " + text;
+    Logger::Error("BundleCache: " + text);
+    if (error) *error = std::move(text);
+    AbandonStore(pending);
+    return false;
+  };
+  if (pending.fd < 0) return fail("nothing was written");
+  if (!pending.synced && ::fsync(pending.fd) != 0)
+    return fail("cannot sync " + pending.temp.string() + ": " + Errno(errno));
+  int fd = std::exchange(pending.fd, -1);
+  if (::close(fd) != 0) return fail("cannot close " + pending.temp.string() + ": " + Errno(errno));
   RunCacheWriteHook(CacheWriteStep::Synced);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot rename into " + target.string() + ": " + Errno(errno));
+  const fs::path target = pending.temp.parent_path() / FileName(pending.hash);
+  if (::rename(pending.temp.c_str(), target.c_str()) != 0)
+    return fail("cannot rename into " + target.string() + ": " + Errno(errno));
   RunCacheWriteHook(CacheWriteStep::Renamed);
-  if (!SyncPath(dir, O_RDONLY | O_DIRECTORY, &error)) {
-    // The bundle is in place and whole; only its durability across a power
-    // loss is in doubt, so it stays.
-    Logger::Error("BundleCache: bundle '" + std::string(name) + "' stored, but " + error);
-    return true;
-  }
-  RunCacheWriteHook(CacheWriteStep::FolderSynced);
+  unsynced_.insert(target.parent_path());
+  pending.temp.clear();
   return true;
+}
+
+void BundleCache::AbandonStore(PendingStore& pending) {
+  if (pending.fd >= 0) ::close(std::exchange(pending.fd, -1));
+  if (!pending.temp.empty()) {
+    std::error_code ignored;
+    fs::remove(pending.temp, ignored);
+    // Drops the bundle's folder when this store was all it held; fails
+    // harmlessly otherwise.
+    fs::remove(pending.temp.parent_path(), ignored);
+    pending.temp.clear();
+  }
+}
+
+bool BundleCache::SyncFolders() {
+  bool ok = true;
+  // Bundle folders first, the cache folder (which lists new ones) last.
+  std::vector<fs::path> folders(unsynced_.begin(), unsynced_.end());
+  std::stable_partition(folders.begin(), folders.end(), [this](const fs::path& p) { return p != folder_; });
+  for (const fs::path& dir : folders) {
+    std::string error;
+    std::error_code ec;
+    // A folder removed since (its bundles cleared) needs no sync.
+    if (!fs::is_directory(dir, ec)) continue;
+    if (!SyncPath(dir, O_RDONLY | O_DIRECTORY, &error)) {
+      Logger::Error("BundleCache: " + error);
+      ok = false;
+    }
+  }
+  unsynced_.clear();
+  RunCacheWriteHook(CacheWriteStep::FolderSynced);
+  return ok;
 }
 
 bool BundleCache::Remove(std::string_view name, const Hash128& hash) {

@@ -1,10 +1,16 @@
 #include "vexora/assets/BundleRequest.h"
 
 #include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <cstdio>
 #include <utility>
 
 #include "assets/detail/Crc32.h"
+#include "assets/detail/FileCrc.h"
+#include "assets/detail/WebRequestAccess.h"
+#include "assets/detail/WebRequestHub.h"
 #include "vexora/assets/AssetBundle.h"
 #include "vexora/assets/AssetRuntime.h"
 #include "vexora/assets/BundleCache.h"
@@ -38,9 +44,14 @@ struct BundleRequest::Impl {
   int timeout = 0;
   int lowSpeedLimit = 1;
   int lowSpeedTime = 30;
+  std::int64_t maxBodySize = WebRequest::kDefaultMaxBodySize;
 
   std::shared_ptr<WebRequest> inner;
-  bool innerReadsCache = false;
+  // A cache hit: its file, and the check of its CRC running beside.
+  std::optional<std::filesystem::path> cachedFile;
+  std::future<std::optional<std::uint32_t>> cachedCrc;
+  // The download's temporary file in the cache while it streams.
+  std::optional<BundleCache::PendingStore> pending;
 
   bool sent = false;
   bool done = false;
@@ -48,9 +59,15 @@ struct BundleRequest::Impl {
   std::string error;
   long responseCode = 0;
   std::int64_t bytes = 0;
+  std::int64_t speed = 0;
   WebRequest::Headers headers;
   std::shared_ptr<AssetBundle> bundle;
   bool fromCache = false;
+
+  ~Impl() {
+    inner.reset();  // first: the transfer writes into the temporary file
+    if (pending) BundleCache::AbandonStore(*pending);
+  }
 
   std::string Label() const { return key.name.empty() ? url : key.name; }
 
@@ -59,12 +76,23 @@ struct BundleRequest::Impl {
     return runtime ? &runtime->bundleCache() : nullptr;
   }
 
-  void StartInner(const std::string& address, bool readsCache) {
-    inner = WebRequest::Get(address);
+  void StartNetwork() {
+    if (versioned) {
+      // The body streams straight into the cache; nothing grows in memory.
+      BundleCache* cache = Cache();
+      std::string why = "the bundle cache is gone";
+      if (cache) pending = cache->BeginStore(key.name, key.hash, &why);
+      if (!pending) {
+        Finish(Result::ConnectionError, "bundle request for '" + key.name + "' failed: " + why);
+        return;
+      }
+    }
+    inner = WebRequest::Get(url);
     inner->timeout = timeout;
     inner->lowSpeedLimit = lowSpeedLimit;
     inner->lowSpeedTime = lowSpeedTime;
-    innerReadsCache = readsCache;
+    inner->maxBodySize = maxBodySize;
+    if (pending) detail::WebRequestAccess::SendBodyTo(*inner, pending->fd, true);
     inner->SendWebRequest();
   }
 
@@ -72,77 +100,111 @@ struct BundleRequest::Impl {
     if (inner) {
       responseCode = inner->responseCode();
       bytes = inner->downloadedBytes();
+      speed = inner->averageSpeed();
       headers = inner->GetResponseHeaders();
       inner.reset();
     }
+    if (pending) BundleCache::AbandonStore(*pending);
+    pending.reset();
     result = r;
     error = std::move(text);
     done = true;
   }
 
-  // The bundle in the data, or nullptr with the reason.
-  std::shared_ptr<AssetBundle> Load(const std::vector<std::uint8_t>& data, std::string* why) const {
-    if (crc != 0) {
-      std::uint32_t actual = detail::Crc32(data);
-      if (actual != crc) {
-        *why = "CRC mismatch for bundle '" + Label() + "': expected " + Hex32(crc) + ", the data has " + Hex32(actual) +
-               "; the bundle was not loaded";
-        return nullptr;
-      }
-    }
-    std::string reason;
-    auto loaded = AssetBundle::LoadFromMemory(data, &reason);
-    if (!loaded) *why = "cannot load bundle '" + Label() + "' from " + url + ": " + reason;
-    return loaded;
+  std::string CrcMismatch(std::uint32_t actual) const {
+    return "CRC mismatch for bundle '" + Label() + "': expected " + Hex32(crc) + ", the data has " + Hex32(actual) +
+           "; the bundle was not loaded";
   }
 
-  // Moves the request on once its current transfer has ended.
+  // A cache hit: its CRC is taken off the main thread (started when the
+  // request is sent), then the bundle is mapped within the frame's budget.
+  void SettleCacheRead() {
+    if (cachedCrc.valid() && cachedCrc.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!detail::WebRequestHub::LocalWorkAllowed()) return;  // next frame
+    std::string why;
+    std::shared_ptr<AssetBundle> loaded;
+    std::optional<std::uint32_t> actual = cachedCrc.valid() ? cachedCrc.get() : std::nullopt;
+    if (crc != 0 && !actual) {
+      why = "cannot read " + cachedFile->string();
+    } else if (crc != 0 && *actual != crc) {
+      why = CrcMismatch(*actual);
+    } else {
+      const auto began = std::chrono::steady_clock::now();
+      loaded = AssetBundle::LoadFromFile(*cachedFile, &why);
+      detail::WebRequestHub::ChargeLocalWork(std::chrono::steady_clock::now() - began);
+    }
+    cachedFile.reset();
+    if (loaded) {
+      bundle = std::move(loaded);
+      bytes = bundle->size();
+      fromCache = true;
+      Finish(Result::Success, {});
+      return;
+    }
+    Logger::Warning("BundleRequest: the cached copy of '" + key.name + "' (" + key.hash.ToString() +
+                    ") is unusable, fetching it again: " + why);
+    if (BundleCache* cache = Cache()) cache->Remove(key.name, key.hash);
+    StartNetwork();
+  }
+
+  // Moves the request on once its transfer has ended.
   void Settle() {
-    while (sent && !done && inner && inner->isDone()) {
-      if (innerReadsCache) {
-        std::string why;
-        std::shared_ptr<AssetBundle> loaded;
-        if (inner->result() == WebRequest::Result::Success) {
-          loaded = Load(inner->data(), &why);
-        } else {
-          why = inner->error();
-        }
-        if (loaded) {
-          bundle = std::move(loaded);
-          fromCache = true;
-          Finish(Result::Success, {});
-          return;
-        }
-        Logger::Warning("BundleRequest: the cached copy of '" + key.name + "' (" + key.hash.ToString() +
-                        ") is unusable, fetching it again: " + why);
-        if (BundleCache* cache = Cache()) cache->Remove(key.name, key.hash);
-        StartInner(url, false);
-        continue;
-      }
-      switch (inner->result()) {
-        case WebRequest::Result::ConnectionError:
-          Finish(Result::ConnectionError, inner->error());
-          return;
-        case WebRequest::Result::ProtocolError:
-          Finish(Result::ProtocolError, inner->error());
-          return;
-        case WebRequest::Result::InProgress:
-        case WebRequest::Result::Success:
-          break;
-      }
-      std::string why;
-      bundle = Load(inner->data(), &why);
-      if (!bundle) {
-        Finish(Result::DataProcessingError, std::move(why));
+    if (!sent || done) return;
+    if (cachedFile) SettleCacheRead();
+    if (done || !inner || !inner->isDone()) return;
+    switch (inner->result()) {
+      case WebRequest::Result::ConnectionError:
+        Finish(Result::ConnectionError, inner->error());
+        return;
+      case WebRequest::Result::ProtocolError:
+        Finish(Result::ProtocolError, inner->error());
+        return;
+      case WebRequest::Result::InProgress:
+      case WebRequest::Result::Success:
+        break;
+    }
+    std::string why;
+    if (pending) {
+      std::uint32_t actual = detail::WebRequestAccess::BodyCrc(*inner);
+      if (crc != 0 && actual != crc) {
+        Finish(Result::DataProcessingError, CrcMismatch(actual));
         return;
       }
-      if (versioned) {
-        // A bundle that loaded is usable even when it cannot be kept.
-        BundleCache* cache = Cache();
-        if (cache && cache->ready()) cache->Store(key.name, key.hash, inner->data());
+      // A bundle that cannot be kept fails: the next start would count on it.
+      BundleCache* cache = Cache();
+      BundleCache::PendingStore store = std::move(*pending);
+      store.synced = detail::WebRequestAccess::BodySynced(*inner);
+      pending.reset();
+      if (!cache || !cache->CommitStore(store, &why)) {
+        BundleCache::AbandonStore(store);
+        Finish(Result::ConnectionError, "bundle request for '" + key.name + "' failed: " + why);
+        return;
+      }
+      std::filesystem::path file = store.temp.empty() ? *cache->GetCachedPath(key.name, key.hash) : store.temp;
+      bundle = AssetBundle::LoadFromFile(file, &why);
+      if (!bundle) {
+        cache->Remove(key.name, key.hash);
+        Finish(Result::DataProcessingError, "cannot load bundle '" + Label() + "' from " + url + ": " + why);
+        return;
       }
       Finish(Result::Success, {});
+      return;
     }
+    std::vector<std::uint8_t> data = detail::WebRequestAccess::TakeBody(*inner);
+    if (crc != 0) {
+      if (std::uint32_t actual = detail::Crc32(data); actual != crc) {
+        Finish(Result::DataProcessingError, CrcMismatch(actual));
+        return;
+      }
+    }
+    std::int64_t size = static_cast<std::int64_t>(data.size());
+    bundle = AssetBundle::LoadFromMemory(std::move(data), &why);
+    if (!bundle) {
+      Finish(Result::DataProcessingError, "cannot load bundle '" + Label() + "' from " + url + ": " + why);
+      return;
+    }
+    Finish(Result::Success, {});
+    bytes = size;
   }
 };
 
@@ -179,6 +241,7 @@ void BundleRequest::SendWebRequest() {
   impl.timeout = timeout;
   impl.lowSpeedLimit = lowSpeedLimit;
   impl.lowSpeedTime = lowSpeedTime;
+  impl.maxBodySize = maxBodySize;
   if (impl.versioned) {
     std::string reason;
     if (!BundleCache::IsSafeName(impl.key.name, &reason)) {
@@ -194,18 +257,20 @@ void BundleRequest::SendWebRequest() {
       return;
     }
     if (auto path = cache->GetCachedPath(impl.key.name, impl.key.hash)) {
-      impl.StartInner(path->string(), true);
-      impl.Settle();
+      if (impl.crc != 0) impl.cachedCrc = detail::FileCrcAsync(*path);
+      impl.cachedFile = std::move(*path);
       return;
     }
   }
-  impl.StartInner(impl.url, false);
-  impl.Settle();
+  impl.StartNetwork();
 }
 
 void BundleRequest::Abort() {
   if (impl_->done) return;
   impl_->sent = true;
+  impl_->cachedFile.reset();
+  if (impl_->cachedCrc.valid()) impl_->cachedCrc.wait();
+  impl_->cachedCrc = {};
   if (impl_->inner) impl_->inner->Abort();
   impl_->Finish(Result::ConnectionError, "Request aborted");
 }
@@ -251,6 +316,11 @@ std::optional<std::string> BundleRequest::GetResponseHeader(std::string_view nam
 std::shared_ptr<AssetBundle> BundleRequest::assetBundle() const {
   impl_->Settle();
   return impl_->bundle;
+}
+
+std::int64_t BundleRequest::averageSpeed() const {
+  impl_->Settle();
+  return impl_->speed;
 }
 
 bool BundleRequest::servedFromCache() const {

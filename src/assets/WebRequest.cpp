@@ -1,6 +1,7 @@
 #include "vexora/assets/WebRequest.h"
 
 #include "assets/detail/RequestAddress.h"
+#include "assets/detail/WebRequestAccess.h"
 #include "assets/detail/WebRequestHub.h"
 #include "assets/detail/WebRequestState.h"
 
@@ -48,6 +49,7 @@ void WebRequest::SendWebRequest() {
   state_->timeout = timeout;
   state_->lowSpeedLimit = lowSpeedLimit;
   state_->lowSpeedTime = lowSpeedTime;
+  state_->maxBody = maxBodySize > 0 ? maxBodySize : 0;
   detail::WebRequestHub* hub = detail::WebRequestHub::Current();
   if (!hub) {
     state_->sent = true;
@@ -65,11 +67,16 @@ void WebRequest::Abort() {
   detail::FinishRequest(*state_, Result::ConnectionError, "Request aborted");
 }
 
-bool WebRequest::isDone() const { return state_->done; }
+bool WebRequest::isDone() const {
+  // A transfer the worker has finished is seen at once, not at the next poll.
+  if (!state_->done && state_->network) detail::WebRequestHub::Current()->Collect();
+  return state_->done;
+}
 WebRequest::Result WebRequest::result() const { return state_->result; }
 const std::string& WebRequest::error() const { return state_->error; }
 long WebRequest::responseCode() const { return state_->responseCode; }
-std::int64_t WebRequest::downloadedBytes() const { return static_cast<std::int64_t>(state_->body.size()); }
+std::int64_t WebRequest::downloadedBytes() const { return state_->received.load(std::memory_order_relaxed); }
+std::int64_t WebRequest::averageSpeed() const { return state_->done ? state_->averageSpeed : 0; }
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
   for (const auto& [key, value] : state_->headers)
@@ -84,3 +91,15 @@ const std::string& WebRequest::url() const { return state_->url; }
 WebRequest::Method WebRequest::method() const { return state_->method; }
 
 }  // namespace vexora
+
+namespace vexora::detail {
+
+void WebRequestAccess::SendBodyTo(WebRequest& request, int fd, bool sync) {
+  request.state_->sinkFd = fd;
+  request.state_->syncSink = sync;
+}
+bool WebRequestAccess::BodySynced(const WebRequest& request) { return request.state_->sinkSynced; }
+std::uint32_t WebRequestAccess::BodyCrc(const WebRequest& request) { return request.state_->crc; }
+std::vector<std::uint8_t> WebRequestAccess::TakeBody(WebRequest& request) { return std::move(request.state_->body); }
+
+}  // namespace vexora::detail

@@ -11,17 +11,17 @@
 #include "vexora/assets/BundleRequest.h"
 #include "vexora/assets/WebRequest.h"
 #include "vexora/core/Time.h"
+#include "launcher/detail/BundleAddress.h"
+#include "launcher/detail/BundlePrefetch.h"
 #include "vexora/launcher/AssetBundleUpdate.h"
 
 namespace vexora {
 namespace {
 
-std::string Join(std::string_view url, std::string_view name) {
-  std::string out(url);
-  if (!out.ends_with('/')) out += '/';
-  out += name;
-  return out;
-}
+using detail::BundleBodyLimit;
+using detail::BundlePrefetch;
+
+std::string Join(std::string_view url, std::string_view name) { return detail::JoinBundleAddress(url, name); }
 
 // The last path segment without its extension: ".../AssetBundles" gives
 // "AssetBundles", ".../a/b.txt" gives "b".
@@ -80,6 +80,7 @@ Routine LoadUnversioned(std::string url, std::optional<CachedAssetBundle> key, s
   co_await WaitForCache();
   std::shared_ptr<BundleRequest> request = key ? BundleRequest::Get(std::move(url), *key, crc)
                                                : BundleRequest::Get(std::move(url), crc);
+  request->maxBodySize = BundleBodyLimit(0);
   request->SendWebRequest();
   while (!request->isDone()) co_await NextFrame{};
   if (Failed(*request)) {
@@ -94,33 +95,50 @@ Routine LoadUnversioned(std::string url, std::optional<CachedAssetBundle> key, s
 }
 
 Routine LoadVersioned(std::string url, std::string name, Hash128 hash, std::uint32_t crc,
-                      AssetBundleLoader::BundleCallback callback) {
+                      AssetBundleLoader::BundleCallback callback, std::int64_t size) {
   co_await WaitForCache();
-  // The name is the cache key exactly as given (the request checks that it
-  // is a safe file name), not whatever the joined address ends in.
-  std::shared_ptr<BundleRequest> request = BundleRequest::Get(Join(url, name), CachedAssetBundle{name, hash}, crc);
+  // A transfer started ahead for this very bundle is taken over; its bytes
+  // are the same as a new request would fetch.
+  std::shared_ptr<BundleRequest> request = BundlePrefetch::Take(name, hash);
+  if (!request) {
+    // The name is the cache key exactly as given (the request checks that
+    // it is a safe file name), not whatever the joined address ends in.
+    request = BundleRequest::Get(Join(url, name), CachedAssetBundle{name, hash}, crc);
+    request->maxBodySize = BundleBodyLimit(size);
+  }
 
   // A cache read is no transfer: its bytes must not show as download speed.
   auto cachedNow = [&] {
     BundleCache* cache = ReadyCache();
     return hash.isValid() && BundleCache::IsSafeName(name) && cache && cache->IsCached(name, hash);
   };
-  bool fromCache = cachedNow();
+  bool fromCache = !request->downloadedBytes() && !request->isDone() && cachedNow();
+  bool measured = false;
 
   AssetBundleUpdate::downloadSize = 0;
   request->SendWebRequest();
   while (!request->isDone()) {
     double before = Time::realtimeSinceStartupAsDouble();
     co_await NextFrame{};
+    BundlePrefetch::Pump();
     if (Failed(*request)) {
       std::string error = ErrorOf(*request);
       request.reset();
       Report(callback, error, nullptr);
       co_return;
     }
-    // An unusable cached copy is dropped and fetched from the address.
-    if (fromCache) fromCache = cachedNow();
-    if (!fromCache) Measure(request->downloadedBytes(), Time::realtimeSinceStartupAsDouble() - before);
+    // An unusable cached copy is dropped and fetched from the address. The
+    // request may settle during these calls (its check runs beside), so
+    // whether it was served from the cache is asked last.
+    if (fromCache) {
+      const bool stillCached = cachedNow() && request->downloadedBytes() == 0;
+      fromCache = stillCached || request->servedFromCache();
+    }
+    if (!fromCache) {
+      std::int64_t had = AssetBundleUpdate::downloadSize;
+      Measure(request->downloadedBytes(), Time::realtimeSinceStartupAsDouble() - before);
+      measured = measured || AssetBundleUpdate::downloadSize != had;
+    }
   }
   if (Failed(*request)) {
     std::string error = ErrorOf(*request);
@@ -130,6 +148,10 @@ Routine LoadVersioned(std::string url, std::string name, Hash128 hash, std::uint
   }
   if (std::int64_t bytes = request->downloadedBytes(); bytes != AssetBundleUpdate::downloadSize)
     AssetBundleUpdate::downloadSize = bytes;
+  // A transfer that ended between two looks (or before this step began)
+  // shows its own average rate rather than a stale one.
+  if (!measured && !request->servedFromCache() && request->averageSpeed() > 0)
+    AssetBundleUpdate::downloadSpeed = request->averageSpeed();
   if (BundleCache* cache = ReadyCache(); cache && BundleCache::IsSafeName(name))
     cache->ClearOtherCachedVersions(name, hash);
   std::shared_ptr<AssetBundle> bundle = request->assetBundle();
@@ -170,8 +192,10 @@ Routine LoadSize(std::string url, AssetBundleLoader::SizeCallback callback) {
 }
 
 // The text and byte steps: only the callback of the one asked for is set.
-Routine LoadBody(std::string url, AssetBundleLoader::TextCallback onText, AssetBundleLoader::BytesCallback onBytes) {
+Routine LoadBody(std::string url, std::int64_t maxBytes, AssetBundleLoader::TextCallback onText,
+                 AssetBundleLoader::BytesCallback onBytes) {
   std::shared_ptr<WebRequest> request = WebRequest::Get(url);
+  if (maxBytes > 0) request->maxBodySize = maxBytes;
   co_await Fetch(request);
   if (request->result() != WebRequest::Result::Success) {
     std::string error = ErrorText(request->error(), url);
@@ -198,9 +222,11 @@ Routine LoadManifestBundle(std::string url, AssetBundleLoader::BundleCallback ca
 
 }  // namespace
 
+std::int64_t AssetBundleLoader::maxBundleSize = WebRequest::kDefaultMaxBodySize;
+
 Routine AssetBundleLoader::LoadAssetBundle(std::string url, std::string assetBundleName, Hash128 hash128,
-                                           std::uint32_t CRC, BundleCallback callback) {
-  return LoadVersioned(std::move(url), std::move(assetBundleName), hash128, CRC, std::move(callback));
+                                           std::uint32_t CRC, BundleCallback callback, std::int64_t size) {
+  return LoadVersioned(std::move(url), std::move(assetBundleName), hash128, CRC, std::move(callback), size);
 }
 
 Routine AssetBundleLoader::LoadAssetBundle(std::string url, std::string assetBundleName, std::uint32_t CRC,
@@ -221,12 +247,18 @@ Routine AssetBundleLoader::LoadAssetBundleManifest(std::string url, BundleCallba
   return LoadManifestBundle(std::move(url), std::move(callback));
 }
 
-Routine AssetBundleLoader::LoadTextAsset(std::string url, TextCallback callback) {
-  return LoadBody(std::move(url), std::move(callback), nullptr);
+Routine AssetBundleLoader::LoadTextAsset(std::string url, TextCallback callback, std::int64_t maxBytes) {
+  return LoadBody(std::move(url), maxBytes, std::move(callback), nullptr);
 }
 
-Routine AssetBundleLoader::LoadByteAsset(std::string url, BytesCallback callback) {
-  return LoadBody(std::move(url), nullptr, std::move(callback));
+Routine AssetBundleLoader::LoadByteAsset(std::string url, BytesCallback callback, std::int64_t maxBytes) {
+  return LoadBody(std::move(url), maxBytes, nullptr, std::move(callback));
 }
+
+void AssetBundleLoader::Prefetch(std::string url, std::vector<PrefetchItem> items) {
+  BundlePrefetch::Plan(std::move(url), std::move(items));
+}
+
+void AssetBundleLoader::CancelPrefetch() { BundlePrefetch::Clear(); }
 
 }  // namespace vexora

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "launcher/detail/BundleAddress.h"
 #include "vexora/assets/AssetBundle.h"
 #include "vexora/assets/AssetBundleManifest.h"
 #include "vexora/assets/AssetRuntime.h"
@@ -127,9 +128,11 @@ std::string SignaturePath(const std::string& path) {
 // Every folder is for the Android player, on every platform: the server
 // holds one content build.
 constexpr std::string_view kPlatformFolder = "Android";
+// No update manifest comes near this; a longer body is a hostile server.
+constexpr std::int64_t kMaxManifestBytes = std::int64_t{16} << 20;
 
 void Fail(const std::string& error, const ExceptionCallback& onException) {
-  Logger::Error(error);
+  Logger::Error(detail::ClipForLog(error));
   if (onException) onException(error);
 }
 
@@ -183,13 +186,14 @@ Routine AwaitCacheFolder(StatePtr s, ExceptionCallback onException, std::string*
 
 // One text fetch: *error holds the failure, or is absent and *text holds
 // the body.
+// Manifests and signatures are small: a body past the cap fails at once.
 Routine FetchText(std::string path, std::optional<std::string>* error, std::string* text) {
   *error = "no answer for " + path;
   auto done = [error, text](const std::optional<std::string>& e, std::optional<std::string> body) {
     *error = e && !e->empty() ? e : std::nullopt;
     if (!*error) *text = body.value_or(std::string());
   };
-  Routine step = AssetBundleLoader::LoadTextAsset(path, done);
+  Routine step = AssetBundleLoader::LoadTextAsset(path, done, kMaxManifestBytes);
   co_await std::move(step);
 }
 
@@ -235,14 +239,14 @@ Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onExcepti
       if (!manifest || !reason.empty()) {
         // Going on without a manifest would leave the start with nothing to
         // load; the server may publish a good one, so fetch again.
-        Logger::Error(text);
+        Logger::Error(detail::ClipForLog(text));
         Fail(path + " is not a usable update manifest: " + reason, onException);
         goOn = true;
       } else {
         try {
           if (callback) callback(std::move(*manifest));
         } catch (const std::exception& e) {
-          Logger::Error(text);
+          Logger::Error(detail::ClipForLog(text));
           Logger::Error(e.what());
         }
       }
@@ -310,7 +314,8 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
       error = e.empty() && !bundle ? error : e;
       got = std::move(bundle);
     };
-    Routine step = AssetBundleLoader::LoadAssetBundle(folder, packageName, entry->GetHash(), entry->CRC, done);
+    Routine step =
+        AssetBundleLoader::LoadAssetBundle(folder, packageName, entry->GetHash(), entry->CRC, done, entry->Size);
     co_await std::move(step);
     if (error.empty()) error = Refused(*entries, packageName, *entry, got);
     if (error.empty()) {
@@ -319,7 +324,7 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
       if (callback) callback(std::move(got));
       continue;
     }
-    Logger::Error(error);
+    Logger::Error(detail::ClipForLog(error));
     if (folder == s->remoteAssetBundle) {
       if (onException) onException(error);
     } else {
@@ -374,6 +379,37 @@ Routine LocalItem(StatePtr s, UpdateItem item, BundleCallback result,
   Routine load = LoadDependenciesBody(s, std::move(item), std::move(result), std::move(dependencies),
                                       std::move(onException), std::move(entries));
   co_await std::move(load);
+}
+
+// The bundles of the server's list that Download will fetch rather than
+// take from the cache folder, in list order.
+std::vector<AssetBundleLoader::PrefetchItem> RemoteFetches(const UpdateManifest& remote, const UpdateManifest& cached) {
+  std::vector<AssetBundleLoader::PrefetchItem> out;
+  if (!remote.Items) return out;
+  for (const auto& [key, item] : *remote.Items) {
+    const UpdateItem* had = cached.Items ? cached.Items->find(item.Name) : nullptr;
+    if (had && had->GetHash() == item.GetHash()) continue;
+    out.push_back({item.Name, item.GetHash(), item.CRC, item.Size});
+  }
+  return out;
+}
+
+// Bundles taken up ahead of the queue while it runs: downloads on the wire,
+// cached copies checked. Ends with the routine that holds it, also when
+// that is dropped half-way (the application closes).
+struct PrefetchScope {
+  PrefetchScope(std::string url, std::vector<AssetBundleLoader::PrefetchItem> items) {
+    AssetBundleLoader::Prefetch(std::move(url), std::move(items));
+  }
+  ~PrefetchScope() { AssetBundleLoader::CancelPrefetch(); }
+  PrefetchScope(const PrefetchScope&) = delete;
+  PrefetchScope& operator=(const PrefetchScope&) = delete;
+};
+
+std::vector<AssetBundleLoader::PrefetchItem> AllOf(const ItemMap& items) {
+  std::vector<AssetBundleLoader::PrefetchItem> out;
+  for (const auto& [key, item] : items) out.push_back({item.Name, item.GetHash(), item.CRC, item.Size});
+  return out;
 }
 
 Routine RunQueue(AssetBundleUpdate::BundleLoading queue) {
@@ -440,6 +476,7 @@ Routine LoadCachePackageBody(StatePtr s, UpdateManifest manifest, UpdateCallback
   Routine awaitCache = AwaitCacheFolder(s, onException, &folder);
   co_await std::move(awaitCache);
   const SharedEntries entries = Share(*s, manifest, s->cacheSignature);
+  PrefetchScope ahead(folder, AllOf(entries->items));
   AssetBundleUpdate::BundleHandler handler = [s, folder, entries, onException](
                                                  UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
     return LoadAssetBundleBody(s, folder, item.Name, entries, std::move(result), onException);
@@ -476,7 +513,8 @@ Routine DownloadBody(StatePtr s, UpdateItem item, BundleCallback callback, Excep
       error = e.empty() && !bundle ? error : e;
       got = std::move(bundle);
     };
-    Routine step = AssetBundleLoader::LoadAssetBundle(s->remoteAssetBundle, item.Name, item.GetHash(), item.CRC, done);
+    Routine step =
+        AssetBundleLoader::LoadAssetBundle(s->remoteAssetBundle, item.Name, item.GetHash(), item.CRC, done, item.Size);
     co_await std::move(step);
     if (error.empty()) {
       const SharedEntries checked = Share(*s, ItemMap{}, SignatureOf(*s, s->remoteAssetBundleConfig));
@@ -538,6 +576,9 @@ void StoreWhenCached(AssetRuntime& runtime, const UpdateManifest& manifest, cons
       return;
     }
   }
+  // The commit point: the bundles are durable before the manifest that
+  // names them.
+  runtime.bundleCache().SyncFolders();
   if (!runtime.settings().SetString(kSignatureKey, signature ? signature->text() : std::string()) ||
       !UpdateManifest::StoreCached(runtime.settings(), manifest))
     Logger::Error("the update manifest could not be stored");
@@ -618,6 +659,7 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
       s->cacheManifest = *local;
     }
     Logger::Info("Load From Remote");
+    PrefetchScope ahead(s->remoteAssetBundle, RemoteFetches(*remote, s->cacheManifest));
     AssetBundleUpdate::BundleHandler handler = [s, onException](
                                                    UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
       return DownloadBody(s, std::move(item), std::move(result), onException);

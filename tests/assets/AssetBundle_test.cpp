@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "vexora/core/LogCapture.h"
 #include "vexora/core/Ref.h"
 #include "vexora/core/Template.h"
+#include "vexora_test/TempDir.h"
 
 namespace vexora {
 namespace {
@@ -179,6 +181,34 @@ std::vector<std::uint8_t> Zip(std::vector<detail::ZipEntry> entries) {
 
 std::vector<std::uint8_t> Text(std::string_view text) { return {text.begin(), text.end()}; }
 
+// A 120-byte archive whose one entry, index.json, says it inflates to
+// 1 GiB - 1 bytes: two bytes of deflate data (an empty final block) behind
+// local and central headers that agree.
+std::vector<std::uint8_t> ZipStatingAHugeEntry() {
+  std::vector<std::uint8_t> out;
+  auto u16 = [&](std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xffff);
+    u16(v >> 16);
+  };
+  const std::string name = "index.json";
+  const std::uint32_t stated = (1u << 30) - 1;
+  u32(0x04034b50), u16(20), u16(0), u16(8), u16(0), u16(0x21), u32(0), u32(2), u32(stated);
+  u16(static_cast<std::uint32_t>(name.size())), u16(0);
+  out.insert(out.end(), name.begin(), name.end());
+  out.push_back(0x03), out.push_back(0x00);
+  const auto central = static_cast<std::uint32_t>(out.size());
+  u32(0x02014b50), u16(20), u16(20), u16(0), u16(8), u16(0), u16(0x21), u32(0), u32(2), u32(stated);
+  u16(static_cast<std::uint32_t>(name.size())), u16(0), u16(0), u16(0), u16(0), u32(0), u32(0);
+  out.insert(out.end(), name.begin(), name.end());
+  const auto centralSize = static_cast<std::uint32_t>(out.size()) - central;
+  u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(centralSize), u32(central), u16(0);
+  return out;
+}
+
 TEST(AssetBundleLoad, MalformedDataFailsWithAClearReason) {
   std::vector<std::uint8_t> good = UiBundle();
   struct Case {
@@ -217,13 +247,54 @@ TEST(AssetBundleLoad, MalformedDataFailsWithAClearReason) {
        index(R"({"format":1,"bundle":"x","assets":[{"path":"x/a","type":"TextAsset"},{"path":"x/a","type":"TextAsset"}]})",
              {{"x/a", Text("a"), true}}),
        "listed twice"},
+      // Found by fuzzing: the stated size was allocated (and zero-filled)
+      // before any byte was read.
+      {"entry stating 1 GiB", ZipStatingAHugeEntry(), "states 1073741823 bytes"},
+      // Found by fuzzing: re-serialising so deep a record overflowed the stack.
+      {"index nested 80000 deep",
+       index(R"({"format":1,"bundle":"x","assets":[{"path":"x/a","type":"TextAsset","deep":)" +
+                 std::string(80000, '[') + std::string(80000, ']') + "}]}",
+             {{"x/a", Text("a"), true}}),
+       "nesting deeper than 256"},
+      {"format number that wraps onto 1", index(R"({"format":4294967297,"bundle":"x","assets":[]})"),
+       "format 4294967297"},
   };
+  ASSERT_EQ(cases[cases.size() - 3].data.size(), 120u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
     EXPECT_FALSE(AssetBundle::LoadFromMemory(c.data, &error));
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
   }
+}
+
+// The check value of CRC-32/ISO-HDLC.
+TEST(AssetBundleLoad, ComputeCrcGivesTheStandardCheckValue) {
+  const std::vector<std::uint8_t> digits = Text("123456789");
+  EXPECT_EQ(AssetBundle::ComputeCrc(digits), 0xCBF43926u);
+  EXPECT_EQ(AssetBundle::ComputeCrc({}), 0u);
+}
+
+// A bundle read from a file is mapped, not copied: it stays whole after its
+// file is replaced by a rename or removed, as the bundle cache does.
+TEST(AssetBundleLoad, FromAFileItOutlivesTheFilesReplacement) {
+  test::TempDir dir;
+  const auto bytes = UiBundle();
+  test::WriteFile(dir / "ui_p", bytes);
+  std::string error;
+  auto bundle = AssetBundle::LoadFromFile(dir / "ui_p", &error);
+  ASSERT_TRUE(bundle) << error;
+  test::WriteFile(dir / "other", test::TextBundle("ui_p", "other"));
+  std::filesystem::rename(dir / "other", dir / "ui_p");
+  auto* hello = bundle->LoadAsset<TextAsset>("ui_p/texts/hello");
+  ASSERT_NE(hello, nullptr);
+  EXPECT_EQ(hello->text(), "你好");
+  EXPECT_EQ(bundle->size(), static_cast<std::int64_t>(bytes.size()));
+  EXPECT_EQ(bundle->crc(), AssetBundle::ComputeCrc(bytes));
+  std::filesystem::remove(dir / "ui_p");
+  EXPECT_EQ(bundle->LoadAllAssets<TextAsset>().size(), 1u);
+  EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "ui_p", &error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 TEST(AssetBundleLoad, AnAssetThatCannotBeDecodedIsLoggedAndAbsent) {

@@ -147,6 +147,7 @@ TEST_P(BundleCacheCrash, LeavesTheOldStateOrTheNewNeverATornBundle) {
     detail::SetCacheWriteHook(KillAt);
     BundleCache cache(folder);
     cache.Store("ui_p", kNew, newBytes);
+    cache.SyncFolders();
     ::_exit(3);  // the hook did not fire
   }
   int status = 0;

@@ -388,7 +388,8 @@ TEST_F(LocalReadTest, PathsAndFileUrlsReadLikeHttp) {
     SCOPED_TRACE(address);
     auto request = WebRequest::Get(address);
     request->SendWebRequest();
-    EXPECT_FALSE(request->isDone());
+    // A small local file is read within the frame's budget at once.
+    EXPECT_TRUE(request->isDone());
     ASSERT_TRUE(Finish(*request));
     EXPECT_EQ(request->result(), Result::Success);
     EXPECT_EQ(request->error(), "");
@@ -432,9 +433,10 @@ TEST_F(LocalReadTest, UnreadableAddressesAreConnectionErrors) {
   }
 }
 
-TEST_F(LocalReadTest, LargeFileIsReadAcrossPolls) {
-  constexpr std::size_t kBudget = detail::WebRequestHub::kLocalReadBudget;
-  const std::size_t size = kBudget * 2 + kBudget / 2;
+// A large file is read in pieces under a per-frame time budget: the count
+// only grows, and the whole file arrives intact.
+TEST_F(LocalReadTest, LargeFileIsReadWithinAFrameBudget) {
+  const std::size_t size = (24u << 20) + 12345;
   std::string big(size, '\0');
   for (std::size_t i = 0; i < size; ++i) big[i] = static_cast<char>(i * 7 % 251);
   const auto path = dir_ / "big.bin";
@@ -442,15 +444,15 @@ TEST_F(LocalReadTest, LargeFileIsReadAcrossPolls) {
 
   auto request = WebRequest::Get(path.string());
   request->SendWebRequest();
-  std::vector<std::int64_t> seen;
-  for (int poll = 0; poll < 10 && !request->isDone(); ++poll) {
+  std::int64_t last = 0;
+  for (int poll = 0; poll < 1000 && !request->isDone(); ++poll) {
     WebRequestSystem::Poll();
-    seen.push_back(request->downloadedBytes());
+    EXPECT_GE(request->downloadedBytes(), last);
+    EXPECT_GT(request->downloadedBytes(), 0);
+    last = request->downloadedBytes();
   }
   ASSERT_TRUE(request->isDone());
-  EXPECT_EQ(seen, (std::vector<std::int64_t>{static_cast<std::int64_t>(kBudget),
-                                             static_cast<std::int64_t>(2 * kBudget),
-                                             static_cast<std::int64_t>(size)}));
+  EXPECT_EQ(request->downloadedBytes(), static_cast<std::int64_t>(size));
   EXPECT_EQ(request->result(), Result::Success);
   EXPECT_TRUE(Bytes(request->data()) == big);
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "../assets/support/BundleFixtures.h"
 #include "../assets/support/LoopbackServer.h"
 #include "vexora/assets/AssetBundle.h"
+#include "vexora/assets/AssetBundleBuilder.h"
 #include "vexora/assets/AssetRuntime.h"
 #include "vexora/assets/BundleCache.h"
 #include "vexora/assets/TextAsset.h"
@@ -124,6 +129,23 @@ class AssetBundleLoaderTest : public ::testing::Test {
                                  return true;
                                });
     });
+    // A hostile server: an endless chunked body, or a Content-Length of
+    // 256 MiB; either stops when the client hangs up.
+    auto endless = [this](std::size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, 'x');
+      if (sent_ > (std::int64_t{512} << 20) || !sink.write(chunk.data(), chunk.size())) return false;
+      sent_ += static_cast<std::int64_t>(chunk.size());
+      return true;
+    };
+    s.Get(R"(/endless/(.*))", [endless](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", endless);
+    });
+    s.Get(R"(/announced/(.*))", [endless](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(std::size_t{256} << 20, "application/octet-stream",
+                               [endless](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 return endless(offset, sink);
+                               });
+    });
     server_.Start();
   }
 
@@ -215,6 +237,7 @@ class AssetBundleLoaderTest : public ::testing::Test {
   std::map<std::string, int> hits_;
   std::map<std::string, Bytes> files_;
   ChunkGate gate_;
+  std::atomic<std::int64_t> sent_{0};
   test::LoopbackServer server_;
   LogCapture log_;
   Engine engine_;
@@ -544,6 +567,106 @@ TEST_F(AssetBundleLoaderTest, AbsentCallbacksAreSkipped) {
   EXPECT_TRUE(RunToEnd(AssetBundleLoader::LoadTextAsset(Url("/files/nosuch"), nullptr)));
   EXPECT_TRUE(RunToEnd(AssetBundleLoader::LoadByteAsset(Url("/files/ui_p"), nullptr)));
   EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+}
+
+// A body longer than the bundle's known size or than the cap fails at once,
+// long before the server is done sending, and nothing is cached.
+TEST_F(AssetBundleLoaderTest, ABundleBodyBeyondItsSizeOrTheCapFailsAtOnce) {
+  enum class Form { Versioned, Plain };
+  struct Case {
+    const char* route;
+    Form form;
+    std::int64_t size;
+    std::int64_t cap;
+    std::string error;
+  };
+  const std::int64_t kCap = 1 << 20;
+  const std::vector<Case> cases = {
+      {"/endless", Form::Versioned, 521, 0, "longer than 521 bytes"},
+      {"/announced", Form::Versioned, 521, 0, "longer than 521 bytes"},
+      {"/endless", Form::Versioned, 0, kCap, "longer than 1048576 bytes"},
+      {"/announced", Form::Versioned, 4 * kCap, kCap, "longer than 1048576 bytes"},
+      {"/endless", Form::Plain, 0, kCap, "longer than 1048576 bytes"},
+  };
+  const std::int64_t savedCap = AssetBundleLoader::maxBundleSize;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.route) + " size " + std::to_string(c.size) + " cap " + std::to_string(c.cap));
+    AssetBundleLoader::maxBundleSize = c.cap;
+    sent_ = 0;
+    BundleOutcome out;
+    Routine step = c.form == Form::Versioned
+                       ? AssetBundleLoader::LoadAssetBundle(Url(c.route), "ui_p", kV1, 0, Into(out), c.size)
+                       : AssetBundleLoader::LoadAssetBundle(Url(c.route), "ui_p", 0, Into(out));
+    ASSERT_TRUE(RunToEnd(std::move(step)));
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_NE(out.error.find(c.error), std::string::npos) << out.error;
+    EXPECT_EQ(out.bundle, nullptr);
+    EXPECT_TRUE(cache().GetCachedVersions("ui_p").empty());
+    // What reached the server's socket before the client hung up: kernel
+    // buffers at most, never the 256 MiB or the endless stream.
+    EXPECT_LT(sent_.load(), std::int64_t{64} << 20);
+  }
+  AssetBundleLoader::maxBundleSize = savedCap;
+}
+
+TEST_F(AssetBundleLoaderTest, AnEndlessTextBodyFailsAtItsLimit) {
+  std::optional<std::string> error;
+  std::optional<std::string> text = "<not called>";
+  auto done = [&](const std::optional<std::string>& e, std::optional<std::string> t) {
+    error = e;
+    text = std::move(t);
+  };
+  ASSERT_TRUE(RunToEnd(AssetBundleLoader::LoadTextAsset(Url("/endless/UpdateManifest.txt"), done, 1 << 20)));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("longer than 1048576 bytes"), std::string::npos) << *error;
+  EXPECT_FALSE(text);
+}
+
+// Writes past this size fail with EFBIG, as a full disk fails with ENOSPC.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(AssetBundleLoaderTest, ACacheWriteThatFailsFailsTheStep) {
+  AssetBundleBuilder big("ui_p");
+  Bytes noise(512 * 1024);
+  std::mt19937 random(7);
+  for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+  ASSERT_TRUE(big.AddTextAsset("ui_p/noise", "noise", noise));
+  const Bytes bytes = test::Build(big);
+  Serve("ui_p", bytes);
+
+  BundleOutcome out;
+  {
+    FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(RunToEnd(AssetBundleLoader::LoadAssetBundle(Url("/files"), "ui_p", kV1,
+                                                            AssetBundle::ComputeCrc(bytes), Into(out))));
+  }
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_NE(out.error.find("File too large"), std::string::npos) << out.error;
+  EXPECT_EQ(out.bundle, nullptr);
+  EXPECT_FALSE(cache().IsCached("ui_p", kV1));
+  // Room again: the same step goes through.
+  BundleOutcome again;
+  ASSERT_TRUE(RunToEnd(AssetBundleLoader::LoadAssetBundle(Url("/files"), "ui_p", kV1, AssetBundle::ComputeCrc(bytes),
+                                                          Into(again))));
+  EXPECT_EQ(again.error, "");
+  EXPECT_TRUE(cache().IsCached("ui_p", kV1));
 }
 
 }  // namespace

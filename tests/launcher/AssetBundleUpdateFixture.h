@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -226,6 +227,12 @@ class UpdaterFixture : public ::testing::Test {
   std::vector<std::string> Fetched() {
     std::lock_guard lock(mutex_);
     return fetched_;
+  }
+  // Downloads run ahead of the queue, several at a time, so the server sees
+  // them in no fixed order: compare as sorted lists.
+  static std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
   }
   void ClearRequests() {
     std::lock_guard lock(mutex_);

@@ -80,7 +80,7 @@ TEST_P(UpdateOutcome, TakesThePathOfTheTable) {
   ASSERT_TRUE(Finish(*run));
 
   EXPECT_EQ(PathLines(), row.lines);
-  EXPECT_EQ(Fetched(), row.fetched);
+  EXPECT_EQ(Sorted(Fetched()), Sorted(row.fetched));
   EXPECT_TRUE(run->errors.empty()) << run->errors.front();
   EXPECT_EQ(run->completed, 1);
   EXPECT_EQ(Registered(), Notes(row.loadsServerList ? row.server : row.package));
@@ -165,27 +165,27 @@ TEST_F(AssetBundleUpdateTest, APackagedBundleThatTheServerRefusesTooIsReportedAn
   EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
 }
 
-TEST_F(AssetBundleUpdateTest, AManifestIsNotStoredWhileABundleOfItIsNotInTheBundleCache) {
+TEST_F(AssetBundleUpdateTest, ABundleTheCacheCannotStoreFailsItsStepAndNoManifestIsStored) {
   // A file where the cache keeps scripts_p's versions: storing it fails, as
-  // on a full disk, while the bundle itself loads.
+  // on a full disk.
   test::WriteFile(dir_ / "data" / "BundleCache" / "scripts_p", {'x'});
   Boot();
   Install(1, BaseContent());
   Publish(1, BaseContent());
 
   auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  Idle(10);
+  EXPECT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(run->completed, 0);
+  EXPECT_TRUE(StoredVersion().empty());
+
+  // Room again: "OK" runs the step again and the update commits.
+  std::filesystem::remove(dir_ / "data" / "BundleCache" / "scripts_p");
+  run->retry = true;
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(run->completed, 1);
   EXPECT_EQ(Registered(), Notes(BaseContent()));
-  EXPECT_TRUE(StoredVersion().empty());
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "the update manifest is not stored: scripts_p is not in the bundle cache"));
-
-  // The next start loads again instead of trusting the cache.
-  std::filesystem::remove(dir_ / "data" / "BundleCache" / "scripts_p");
-  log_.Clear();
-  auto again = StartUpdate();
-  ASSERT_TRUE(Finish(*again));
-  EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Local"});
   EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
 }
 
@@ -233,12 +233,15 @@ TEST_F(AssetBundleUpdateTest, ACorruptDownloadIsRetriedAtTheGateAndTheManifestSt
   EXPECT_FALSE(HUResources::Contains("scripts_p"));
   EXPECT_FALSE(cache().IsCached("scripts_p", remote.Items->find("scripts_p")->GetHash()));
   EXPECT_EQ(StoredVersion(), v1);
-  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
+  // The next download may already be on the wire; scripts_p is not fetched
+  // again before the gate opens.
+  auto fetched = Fetched();
+  EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "scripts_p"), 1) << ::testing::PrintToString(fetched);
 
   run->retry = true;
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(run->errors.size(), 1u);
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"scripts_p", "scripts_p", "prefab_p"}));
+  EXPECT_EQ(Sorted(Fetched()), (std::vector<std::string>{"prefab_p", "scripts_p", "scripts_p"}));
   EXPECT_EQ(Registered(), Notes(v2));
   EXPECT_EQ(StoredVersion(), remote.ToJson());
 }
@@ -259,7 +262,7 @@ TEST_F(AssetBundleUpdateTest, AnInterruptedUpdateFetchesOnlyWhatIsMissingAtTheNe
   ASSERT_TRUE(TickUntil([&] { return !interrupted->errors.empty(); }));
   Interrupt();
   EXPECT_EQ(StoredVersion(), v1);
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"scripts_p", "prefab_p"}));
+  EXPECT_EQ(Sorted(Fetched()), (std::vector<std::string>{"prefab_p", "scripts_p"}));
 
   ClearRequests();
   auto resumed = StartUpdate();
@@ -351,6 +354,23 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"Version":2})", R"({"Version":2,"Items":{}})",
                       R"({"Version":2,"Items":{"prefab_p":{"Name":"prefab_p","Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})",
                       R"({"Version":2,"Items":{"scripts_p":{"Name":"scripts_p","Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})"));
+
+// A huge unusable manifest is logged by its first 512 bytes and its length.
+TEST_F(AssetBundleUpdateTest, AHugeUnusableManifestIsLoggedCut) {
+  Boot();
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+  const std::string text = "<html>" + std::string(100000 - 6, 'x');
+  Queue(ManifestPath(), {text});
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  const std::string expected = text.substr(0, 512) + "... (100000 bytes in all)";
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, expected));
+  for (const std::string& line : log_.Lines(LogLevel::Error)) EXPECT_LT(line.size(), 1024u);
+  run->retry = true;
+  ASSERT_TRUE(Finish(*run));
+}
 
 TEST_F(AssetBundleUpdateTest, ADependencyWithoutAnEntryIsReportedAtTheGateWithoutACrash) {
   Boot();

@@ -369,9 +369,22 @@ TEST_F(HotUpdateTest, AFirstStartShowsEachBundleThenLoadsTheScriptsAndCreatesThe
   watch->counts = &counts;
   watch->fills = &fills;
   ASSERT_TRUE(TickUntil([] { return GameObject::Find("Canvas") != nullptr; }));
-  // The package first, then the server's list: the bar fills twice.
-  EXPECT_EQ(counts, (std::vector<std::string>{"", "1/2", "2/2", "1/2", "2/2"}));
-  EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.5f, 1.0f, 0.5f, 1.0f}));
+  // The package first, then the server's list: the bar fills twice. The
+  // screen is seen once per frame and several bundles may load in one frame,
+  // so the states seen are the reports in order (a subsequence), ending at
+  // the last.
+  auto inOrder = [](const auto& seen, const auto& all) {
+    auto next = all.begin();
+    for (const auto& state : seen) {
+      next = std::find(next, all.end(), state);
+      if (next == all.end()) return false;
+      ++next;
+    }
+    return !seen.empty() && seen.front() == all.front() && seen.back() == all.back();
+  };
+  EXPECT_TRUE(inOrder(counts, std::vector<std::string>{"", "1/2", "2/2", "1/2", "2/2"}))
+      << ::testing::PrintToString(counts);
+  EXPECT_TRUE(inOrder(fills, std::vector<float>{0.0f, 0.5f, 1.0f, 0.5f, 1.0f})) << ::testing::PrintToString(fills);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main");
   EXPECT_EQ(server_.Hits("AssetBundles/scripts_p"), 1);
   EXPECT_EQ(server_.Hits("AssetBundles/prefab_p"), 1);

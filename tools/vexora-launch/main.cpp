@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "LaunchEvents.h"
 #include "LaunchOptions.h"
@@ -30,6 +29,7 @@
 #include "vexora/assets/AssetRuntime.h"
 #include "vexora/core/Application.h"
 #include "vexora/core/Engine.h"
+#include "vexora/core/FramePacer.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/SceneManager.h"
@@ -112,10 +112,9 @@ int Run(const Options& options) {
   // The frame loop at about 60 frames a second until the main scene has run
   // for the asked time, or the application quits.
   using Clock = std::chrono::steady_clock;
-  constexpr auto kFrame = std::chrono::microseconds(16667);
   std::optional<Clock::time_point> mainSince;
   long mainFrames = 0;
-  auto next = Clock::now();
+  FramePacer pacer;
   for (;;) {
     engine.Tick();
     if (engine.quitRequested()) break;
@@ -128,13 +127,7 @@ int Run(const Options& options) {
           options.seconds && Clock::now() - *mainSince >= std::chrono::duration<double>(*options.seconds);
       if (framesDone || secondsDone) break;
     }
-    next += kFrame;
-    const auto now = Clock::now();
-    if (next > now) {
-      std::this_thread::sleep_for(next - now);
-    } else {
-      next = now;
-    }
+    pacer.Wait();
   }
 
   int status = 0;

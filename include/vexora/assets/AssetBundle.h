@@ -38,9 +38,13 @@ class AssetBundle {
   static constexpr std::string_view kIndexEntry = "index.json";
 
   // Absent on anything that is not a well-formed bundle (not a ZIP archive,
-  // no index, a bad index, an index naming an entry that is missing), with
-  // the reason in *error when given. Nothing is logged.
+  // no index, a bad index, an index naming an entry that is missing, an
+  // entry that states more bytes than the bundle could hold), with the
+  // reason in *error when given. Nothing is logged.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+  // Maps the file rather than copying it onto the heap. The file must not be
+  // changed in place while the bundle lives (replacing it by a rename, as
+  // the bundle cache does, is fine).
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::string* error = nullptr);
 
   // CRC-32 (ISO-HDLC, the one of ZIP and PNG) of the bytes.
@@ -52,7 +56,8 @@ class AssetBundle {
 
   // As the build named it (the index's bundle name).
   const std::string& name() const;
-  // CRC-32 and size of the whole file the bundle was read from.
+  // CRC-32 and size of the whole file the bundle was read from. The CRC is
+  // computed on first use (0 when first asked after Unload).
   std::uint32_t crc() const;
   std::int64_t size() const;
   bool isLoaded() const;
@@ -86,6 +91,7 @@ class AssetBundle {
  private:
   struct Impl;
   explicit AssetBundle(std::unique_ptr<Impl> impl);
+  static std::shared_ptr<AssetBundle> Finish(std::unique_ptr<Impl> impl, std::string* error);
 
   template <class T>
   static std::vector<T*> Cast(const std::vector<Object*>& objects) {

@@ -10,11 +10,18 @@
 //                               dropped).
 //   Get(url, {name, hash}, crc) versioned, with the cache key given.
 // A versioned request is served from the bundle cache (of the current
-// AssetRuntime), reading the cached file from disk with no transfer, when
-// the cache holds that name with that hash; otherwise it is fetched from
-// url and, once loaded, stored in the cache under name and hash. A cached
-// copy that fails the checks below is dropped from the cache and the bundle
-// is fetched from url instead. The zero hash asks for no caching.
+// AssetRuntime), mapping the cached file with no transfer, when the cache
+// holds that name with that hash (within the frame's local time budget,
+// shared with local file reads: a cache hit may wait for the next frame);
+// otherwise it is fetched from url, its body streamed into the cache's
+// temporary file, and stored under name and hash once it checks out; a
+// store that fails fails the request (ConnectionError naming the reason).
+// A cached copy that fails the checks below is dropped from the cache and
+// the bundle is fetched from url instead. The zero hash asks for no caching.
+// Bundles are read from the mapped cache file, not kept on the heap.
+//
+// A body longer than maxBodySize (or announced longer) fails the request at
+// once as a ConnectionError saying so.
 //
 // A crc other than 0 is the expected CRC-32 of the bundle file. Data that
 // does not match it, or that is not a bundle, fails the request with
@@ -66,6 +73,8 @@ class BundleRequest {
   int timeout = 0;
   int lowSpeedLimit = 1;
   int lowSpeedTime = 30;
+  // The longest body accepted (a bundle's known size, or a cap); 0 = none.
+  std::int64_t maxBodySize = std::int64_t{1} << 30;
 
   // Starts the request once; later calls do nothing.
   void SendWebRequest();
@@ -84,6 +93,9 @@ class BundleRequest {
 
   // Set on success; nullptr otherwise.
   std::shared_ptr<AssetBundle> assetBundle() const;
+  // The transfer's average rate in bytes per second once done; 0 for cache
+  // hits and local files.
+  std::int64_t averageSpeed() const;
   // Whether the bundle came from the bundle cache rather than from url.
   bool servedFromCache() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 // One HTTP(S) or local-file request, driven by WebRequestSystem::Poll().
+// Network transfers run on the facility's worker thread; a request turns
+// done only on the main thread (in Poll() or in isDone()).
 //
 // Ownership: the factories return a std::shared_ptr; the caller's pointers
 // are the only owners. The facility keeps no reference of its own, so
@@ -14,8 +16,13 @@
 // without a scheme (absolute, or relative to the working directory) are read
 // from disk. A local read fills the same fields as a transfer: code 0, a
 // "Content-Length" header with the file size, the body, and bytes received
-// growing as the file is read in chunks across polls. Only regular files can
-// be read; a POST to a local address fails.
+// growing as the file is read in chunks (within a per-frame time budget, so
+// a large file may take several polls). Only regular files can be read; a
+// POST to a local address fails.
+//
+// Body limit: a body longer than maxBodySize, or announced longer by its
+// Content-Length, ends the request at once as a ConnectionError whose error
+// says so; the bytes are never all taken in.
 //
 // Threads: main thread only, like the facility. Nothing here calls back into
 // user code, so a request may be destroyed at any point between polls.
@@ -32,6 +39,7 @@ namespace vexora {
 
 namespace detail {
 struct WebRequestState;
+struct WebRequestAccess;
 }
 
 class WebRequest {
@@ -60,11 +68,16 @@ class WebRequest {
   int timeout = 0;         // whole-transfer limit in seconds; 0 = none
   int lowSpeedLimit = 1;   // a transfer slower than this many bytes/s ...
   int lowSpeedTime = 30;   // ... for this many seconds fails; 0 = never
+  static constexpr std::int64_t kDefaultMaxBodySize = std::int64_t{1} << 30;
+  std::int64_t maxBodySize = kDefaultMaxBodySize;  // 0 = no limit
 
-  // Starts the request; it progresses only inside WebRequestSystem::Poll(),
-  // so it is never done when this returns, except when no WebRequestSystem
-  // exists (then it is done at once with a ConnectionError). A request is
-  // sent at most once; further calls and calls after Abort() do nothing.
+  // Starts the request. A network transfer runs on the facility's worker
+  // thread and is seen done by a later Poll() or isDone(), never when this
+  // returns. A local file is read at once as far as the frame's local time
+  // budget allows (a small file is done when this returns), the rest in
+  // later polls. Without a WebRequestSystem the request is done at once
+  // with a ConnectionError. A request is sent at most once; further calls
+  // and calls after Abort() do nothing.
   void SendWebRequest();
 
   // Ends the request as a ConnectionError with the error "Request aborted",
@@ -82,6 +95,9 @@ class WebRequest {
   long responseCode() const;
   // Body bytes received so far; grows while the request runs.
   std::int64_t downloadedBytes() const;
+  // The transfer's average rate in bytes per second once done (0 for local
+  // files and before the end).
+  std::int64_t averageSpeed() const;
 
   // Headers of the last response in the order received. Lookup ignores
   // case and gives the first header of that name; absent when missing.
@@ -98,6 +114,7 @@ class WebRequest {
   Method method() const;
 
  private:
+  friend struct detail::WebRequestAccess;
   WebRequest(Method method, std::string url, std::string body);
 
   std::unique_ptr<detail::WebRequestState> state_;

@@ -4,8 +4,8 @@
 // Create one WebRequestSystem on the main thread before any other thread
 // starts (the first one initialises libcurl for the process; libcurl is
 // never de-initialised) and keep it for as long as requests are made.
-// Instances nest: they share one libcurl multi handle, which lives until the
-// last instance is destroyed. Destroying the last instance ends every
+// Instances nest: they share one libcurl multi handle and the worker thread
+// that drives it, which live until the last instance is destroyed. Destroying the last instance ends every
 // request still in flight as a ConnectionError; the WebRequest objects stay
 // valid.
 
@@ -18,10 +18,10 @@ class WebRequestSystem {
   WebRequestSystem(const WebRequestSystem&) = delete;
   WebRequestSystem& operator=(const WebRequestSystem&) = delete;
 
-  // Advances every request in flight without blocking or sleeping: runs the
-  // network transfers as far as their sockets allow, finishes the completed
-  // ones and reads a bounded amount of local file data. Call once per frame
-  // on the main thread. Does nothing when no instance exists.
+  // Advances every request in flight without blocking or sleeping: finishes
+  // the network transfers that the worker thread completed and reads local
+  // files for up to the frame's time budget. Call once per frame, at its
+  // start, on the main thread. Does nothing when no instance exists.
   static void Poll();
 
   // Whether an instance exists, i.e. whether requests can be sent.

@@ -31,6 +31,18 @@
 // the counters are left alone, and downloadSize takes the final count when
 // the request ends. Only one versioned request at a time should run.
 //
+// Body limits: a bundle body longer than the size its caller gives (the
+// manifest's Size, when known and not 0) or than maxBundleSize fails at
+// once with an error saying so; a text or byte body is limited by the
+// maxBytes its caller gives (or by the request facility's default cap).
+//
+// Requests ahead: Prefetch() starts the requests of bundles that versioned
+// steps will ask for next (transfers, or checks of cached copies); a versioned step for one of them takes
+// over its request. The loading itself stays one bundle per step, in the
+// caller's order. When a step finds its transfer already finished (no
+// per-frame measurement happened), downloadSpeed takes the transfer's
+// average rate.
+//
 // A loaded bundle is shared with the caller (std::shared_ptr); the step
 // keeps no reference to it or to its request once it has ended. Main thread
 // only; the steps keep no state between calls.
@@ -58,13 +70,26 @@ class AssetBundleLoader {
   using BytesCallback =
       std::function<void(const std::optional<std::string>& error, std::optional<std::vector<std::uint8_t>> bytes)>;
 
+  // A bundle that a versioned step will load: its name, hash, CRC and size
+  // (0 when unknown), as the update manifest lists it.
+  struct PrefetchItem {
+    std::string name;
+    Hash128 hash;
+    std::uint32_t crc = 0;
+    std::int64_t size = 0;
+  };
+
+  // The longest bundle body accepted from anywhere; 0 = no limit.
+  static std::int64_t maxBundleSize;
+
   // Versioned: url joined with assetBundleName, cached under that name and
   // hash128. Served from the bundle cache without a transfer when it holds
   // that version; otherwise fetched and stored. A CRC of 0 asks for no
-  // check; a bundle that does not match a non-zero CRC is a failure. On
-  // success every other cached version of assetBundleName is dropped.
+  // check; a bundle that does not match a non-zero CRC is a failure. A body
+  // longer than `size` (when not 0) is a failure. On success every other
+  // cached version of assetBundleName is dropped.
   static Routine LoadAssetBundle(std::string url, std::string assetBundleName, Hash128 hash128, std::uint32_t CRC,
-                                 BundleCallback callback);
+                                 BundleCallback callback, std::int64_t size = 0);
   // Plain: url joined with assetBundleName, bypassing the bundle cache.
   static Routine LoadAssetBundle(std::string url, std::string assetBundleName, std::uint32_t CRC,
                                  BundleCallback callback);
@@ -82,9 +107,19 @@ class AssetBundleLoader {
   // as ".../AssetBundles/AssetBundles".
   static Routine LoadAssetBundleManifest(std::string url, BundleCallback callback);
 
-  // GET; the body as text (its bytes unchanged, UTF-8) or as raw bytes.
-  static Routine LoadTextAsset(std::string url, TextCallback callback);
-  static Routine LoadByteAsset(std::string url, BytesCallback callback);
+  // GET; the body as text (its bytes unchanged, UTF-8) or as raw bytes. A
+  // body longer than maxBytes (0: the request facility's default cap) is a
+  // failure.
+  static Routine LoadTextAsset(std::string url, TextCallback callback, std::int64_t maxBytes = 0);
+  static Routine LoadByteAsset(std::string url, BytesCallback callback, std::int64_t maxBytes = 0);
+
+  // Starts the versioned requests of `items` (bundles at url joined with
+  // each name) ahead of the steps that will load them, in that order, a few
+  // at a time: transfers, or checks of the copies the cache holds. Replaces
+  // an earlier plan.
+  static void Prefetch(std::string url, std::vector<PrefetchItem> items);
+  // Stops the transfers started ahead that no step took over.
+  static void CancelPrefetch();
 };
 
 }  // namespace vexora

@@ -1,5 +1,5 @@
 #pragma once
-// A test hook into BundleCache::Store: called after each step of an atomic
+// A test hook into BundleCache's stores: called after each step of an atomic
 // write, so a test can kill the process at that point and check what a
 // crash there leaves behind.
 
@@ -11,7 +11,7 @@ enum class CacheWriteStep {
   Written,       // all bytes written, not yet synced
   Synced,        // the temporary file is synced and closed
   Renamed,       // renamed to its final name, folder not yet synced
-  FolderSynced,  // done
+  FolderSynced,  // SyncFolders() synced the changed folders
 };
 
 using CacheWriteHook = void (*)(CacheWriteStep);

@@ -1,6 +1,6 @@
 #pragma once
 // CRC-32 (ISO-HDLC: polynomial 0xEDB88320 reflected, as ZIP, PNG and zlib),
-// table-driven eight bytes at a time.
+// computed by zlib.
 
 #include <cstdint>
 #include <span>

@@ -121,9 +121,21 @@ for evs in (first, second):
 
 # First start: the packaged pre-load (4 bundles), then the server's list, of
 # which only text_p is downloaded.
+# The screen is seen once a frame and several bundles may load in one frame,
+# so the bar's states are the reports in order, not necessarily all of them;
+# the registrations show every bundle of both passes.
 progress = [(e["index"], e["length"]) for e in first if e["event"] == "progress"]
-check(progress == [(i, 4) for i in range(4)] * 2, "the bar fills twice over 4 bundles", first)
+reports = [(i, 4) for i in range(4)] * 2
+def in_order(seen, all_):
+    it = iter(all_)
+    return all(any(s == a for a in it) for s in seen)
+check(progress and progress[-1] == (3, 4) and in_order(progress, reports), "the bar's states in order", first)
 check("Load From Remote" in logs(first), "the server's list", first)
+first_lines = logs(first)
+remote_at = first_lines.index("Load From Remote")
+check(sum(l.startswith("cached assetBundle -> ") for l in first_lines[:remote_at]) == 4 and
+      sum(l.startswith("cached assetBundle -> ") for l in first_lines[remote_at:first_lines.index("load Assembly")]) == 4,
+      "4 bundles registered before the server's list, then 4 from it", first)
 check(logs(first).count("local cache") == 3, "three bundles from the cache", first)
 check(any(e["event"] == "speed" and e["text"].startswith("下载速度 (") for e in first), "the download speed", first)
 # Second start: everything from the bundle cache.
