@@ -5,6 +5,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "core/detail/SystemRegistry.h"
 #include "core/detail/TypeName.h"
 #include "vexora/core/Logger.h"
 
@@ -12,7 +13,8 @@ namespace vexora::detail {
 
 EngineState* EngineState::current = nullptr;
 
-EngineState::EngineState(EngineOptions opts) : options(std::move(opts)) {
+EngineState::EngineState(EngineOptions opts)
+    : options(std::move(opts)), systems(std::make_shared<SystemRegistry>()) {
   clock = options.clock ? options.clock : std::make_shared<RealClock>();
   if (options.wall_clock) {
     wall_clock = options.wall_clock;
@@ -270,10 +272,13 @@ void EngineState::Tick() {
   unscaled_time += unscaled_delta;
   ++frame_count;
 
-  // 2. per-frame services
+  // 2. input
+  systems->Run(EnginePhase::Input);
+
+  // 3. per-frame services
   RaiseEvent("frameStarted", frame_started);
 
-  // 3. fixed steps
+  // 4. fixed steps
   const int max_steps = std::max(1, static_cast<int>(std::ceil(maximum_delta / fixed_delta - 1e-9)));
   int steps = 0;
   const double saved_time = time;
@@ -289,7 +294,7 @@ void EngineState::Tick() {
     in_fixed_step = false;
   }
 
-  // 4. Start, including components enabled by another's Start
+  // 5. Start, including components enabled by another's Start
   for (std::size_t i = 0; i < lists[kStart].size(); ++i) {
     Behaviour* b = lists[kStart][i];
     if (!b) continue;
@@ -303,12 +308,15 @@ void EngineState::Tick() {
   }
   Compact(kStart);
 
-  // 5.-7.
+  // 6.-11.
+  systems->Run(EnginePhase::PreUpdate);
   RunList(kUpdate, [](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
   routines.Tick(frame_count, time, RealTime());
+  systems->Run(EnginePhase::AfterRoutines);
   RunList(kLate, [](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  systems->Run(EnginePhase::AfterLateUpdate);
 
-  // 8. end of frame
+  // 12. end of frame
   auto queue = std::move(destroy_queue);
   destroy_queue.clear();
   for (auto& ref : queue)
@@ -321,6 +329,7 @@ void EngineState::Tick() {
       if (Object* o = ref.get()) DestroyNow(o);
   }
   ApplyPendingLoad();
+  systems->Run(EnginePhase::EndOfFrame);
   if (quit_requested && !quit_delivered) {
     quit_delivered = true;
     DeliverToLive([](Behaviour& b, bool) { Guard(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); }, false);

@@ -23,6 +23,8 @@ class BuildSettings;
 
 namespace vexora::detail {
 
+class SystemRegistry;
+
 class EngineState {
  public:
   explicit EngineState(EngineOptions options);
@@ -114,6 +116,8 @@ class EngineState {
   void RunList(List l, F&& call);
 
   RoutineScheduler routines;
+  // Shared so that a SystemHandle can outlive the engine.
+  std::shared_ptr<SystemRegistry> systems;
   bool in_tick = false;
   bool quit_requested = false;
   bool quit_delivered = false;
