@@ -106,6 +106,9 @@ void EngineState::ReplaceTransform(GameObject& go, std::unique_ptr<Transform> t)
   for (Transform* child : t->children_) child->parent_ = t.get();
   if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t.get());
   go.transform_ = t.get();
+  // Everything below now hangs from a new transform: recompute it all.
+  t->world_dirty_ = false;
+  t->InvalidateWorld();
   old->MarkDestroyed();
   go.components_[0] = std::move(t);  // deletes the old transform
 }
