@@ -112,8 +112,20 @@ class EngineState {
 
   // ---- ticking
   enum List { kFixed = 0, kUpdate = 1, kLate = 2, kStart = 3 };
-  std::vector<Behaviour*> lists[4];
+  // Each list is one run per execution order, sorted by order; usually a
+  // single run. The Start list has only order 0 (components start in the
+  // order they were enabled).
+  struct Run {
+    int order;
+    std::vector<Behaviour*> items;
+  };
+  std::vector<std::unique_ptr<Run>> lists[4];  // runs stay in place while a pass walks them
   bool list_dirty[4] = {false, false, false, false};
+  // Each run and its length when a pass began: components that join during
+  // the pass wait for the next frame. Reused to avoid allocating.
+  std::vector<std::pair<Run*, std::size_t>> pass_lengths[4];
+  Run& RunOf(List l, int order);
+  int OrderOf(List l, Behaviour& b);
   void ListAdd(List l, Behaviour& b);
   void ListRemove(List l, Behaviour& b);
   void Compact(List l);
