@@ -1,7 +1,6 @@
 #include "core/detail/EngineState.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <typeindex>
 #include <typeinfo>
@@ -34,6 +33,15 @@ EngineState::EngineState(EngineOptions opts)
 }
 
 EngineState::~EngineState() = default;
+
+EngineState* EngineState::ForEntry(const char* entry) {
+  if (!current) {
+    Logger::Error(std::string(entry) + " called with no engine");
+    return nullptr;
+  }
+  current->CheckThread();
+  return current;
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -227,7 +235,7 @@ void EngineState::SetEnabled(Behaviour& b, bool enabled) {
 }
 
 void EngineState::EndConstruction() {
-  assert(construction_depth > 0);
+  VEXORA_CHECK(construction_depth > 0, "EndConstruction without BeginConstruction");
   if (--construction_depth > 0) return;
   auto made = std::move(constructed);
   constructed.clear();
@@ -337,7 +345,7 @@ void EngineState::DropMoment(Behaviour& b, std::uint8_t moment) {
 }
 
 void EngineState::Tick() {
-  assert(!in_tick && "Engine::Tick is not reentrant");
+  VEXORA_CHECK(!in_tick, "Engine::Tick is not reentrant");
   in_tick = true;
 
   // 1. time
