@@ -1,4 +1,5 @@
 #include "vexora/launcher/ConstBindings.h"
+#include "vexora/codec/CodecBindings.h"
 #include "vexora/net/NetBindings.h"
 
 #include <lua.hpp>
@@ -45,6 +46,7 @@ void RegisterLauncherBindings() {
   RegisterConstBindings();
   RegisterHUResourcesBindings();
   RegisterNetBindings();
+  RegisterCodecBindings();
 }
 
 }  // namespace vexora

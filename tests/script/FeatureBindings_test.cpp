@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "vexora/codec/CodecBindings.h"
 #include "vexora/net/NetBindings.h"
 
 namespace {
 
 class FeatureBindings : public ::testing::Environment {
  public:
-  void SetUp() override { vexora::RegisterNetBindings(); }
+  void SetUp() override {
+    vexora::RegisterNetBindings();
+    vexora::RegisterCodecBindings();
+  }
 };
 
 const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new FeatureBindings);
