@@ -1,6 +1,7 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/utils/UtilsBindings.h"
 
 #include <lua.hpp>
 
@@ -47,6 +48,7 @@ void RegisterLauncherBindings() {
   RegisterHUResourcesBindings();
   RegisterNetBindings();
   RegisterCodecBindings();
+  RegisterUtilsBindings();
 }
 
 }  // namespace vexora
