@@ -100,7 +100,7 @@ void HexToColor(ScriptCall& c) {
   table.type = ScriptType::Table;
   const float rgba[4] = {color.r, color.g, color.b, color.a};
   const char* names[4] = {"r", "g", "b", "a"};
-  for (int i = 0; i < 4; ++i) table.fields.emplace_back(names[i], ScriptDatum::Number(rgba[i]));
+  for (int i = 0; i < 4; ++i) table.AddField(names[i], ScriptDatum::Number(rgba[i]));
   c.PushDatum(table);
 }
 

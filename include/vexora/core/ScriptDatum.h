@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,10 @@ struct ScriptDatum {
   double number = 0;  // also set for integers
   std::string text;
   std::vector<ScriptDatum> list;
-  std::vector<std::pair<std::string, ScriptDatum>> fields;
+  // Named fields: field_names[i] holds field_values[i] (two vectors, as a
+  // pair of an incomplete type cannot be a member).
+  std::vector<std::string> field_names;
+  std::vector<ScriptDatum> field_values;
 
   static ScriptDatum Number(double v) {
     ScriptDatum d;
@@ -30,10 +34,14 @@ struct ScriptDatum {
     d.number = v;
     return d;
   }
+  void AddField(std::string name, ScriptDatum value) {
+    field_names.push_back(std::move(name));
+    field_values.push_back(std::move(value));
+  }
   // The named field, or nullptr.
   const ScriptDatum* Field(std::string_view name) const {
-    for (const auto& [key, value] : fields)
-      if (key == name) return &value;
+    for (std::size_t i = 0; i < field_names.size(); ++i)
+      if (field_names[i] == name) return &field_values[i];
     return nullptr;
   }
 };

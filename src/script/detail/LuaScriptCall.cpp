@@ -80,7 +80,7 @@ ScriptDatum DatumAt(lua_State* L, int index, int depth) {
         if (lua_type(L, -2) == LUA_TSTRING) {
           std::size_t size = 0;
           const char* key = lua_tolstring(L, -2, &size);
-          d.fields.emplace_back(std::string(key, size), DatumAt(L, -1, depth + 1));
+          d.AddField(std::string(key, size), DatumAt(L, -1, depth + 1));
         }
         lua_pop(L, 1);
       }
@@ -98,14 +98,14 @@ void PushDatumOn(lua_State* L, const ScriptDatum& d) {
     case ScriptType::Number: lua_pushnumber(L, d.number); return;
     case ScriptType::Text: lua_pushlstring(L, d.text.data(), d.text.size()); return;
     case ScriptType::Table:
-      lua_createtable(L, static_cast<int>(d.list.size()), static_cast<int>(d.fields.size()));
+      lua_createtable(L, static_cast<int>(d.list.size()), static_cast<int>(d.field_names.size()));
       for (std::size_t i = 0; i < d.list.size(); ++i) {
         PushDatumOn(L, d.list[i]);
         lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
       }
-      for (const auto& [key, value] : d.fields) {
-        PushDatumOn(L, value);
-        lua_setfield(L, -2, key.c_str());
+      for (std::size_t i = 0; i < d.field_names.size(); ++i) {
+        PushDatumOn(L, d.field_values[i]);
+        lua_setfield(L, -2, d.field_names[i].c_str());
       }
       return;
     default: lua_pushnil(L); return;
