@@ -123,11 +123,7 @@ int CallBinding(lua_State* L) {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  // Raised outside the handler: Lua errors are C++ exceptions in this build.
-  luaL_where(L, 1);
-  lua_pushlstring(L, error.data(), error.size());
-  lua_concat(L, 2);
-  return lua_error(L);
+  return RaiseWithWhere(L, error);
 }
 
 }  // namespace
