@@ -46,12 +46,8 @@ T* MakeRecorder(Journal& journal, const std::string& label, Transform* parent = 
   return r;
 }
 
-// A routine that notes "routine" in the journal every frame.
-inline Routine NoteEachFrame(Journal& journal) {
-  for (;;) {
-    co_await NextFrame{};
-    journal.push_back("routine");
-  }
-}
+// A routine that notes "routine" in the journal every frame. Defined out
+// of line: clang 14 miscompiles inline coroutines under the sanitizers.
+Routine NoteEachFrame(Journal& journal);
 
 }  // namespace vexora::test
