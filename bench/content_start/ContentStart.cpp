@@ -42,9 +42,9 @@
 #include "vexora/assets/Hash128.h"
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Engine.h"
-#include "vexora/core/FramePacer.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
+#include "vexora/core/Time.h"
 #include "vexora/launcher/AssetBundleUpdate.h"
 #include "vexora/launcher/HUResources.h"
 #include "vexora/launcher/UpdateManifest.h"
@@ -165,7 +165,7 @@ int RunStart(const std::string& base, const fs::path& package, const fs::path& d
   long frames = 0;
   if (std::getenv("VEXORA_BENCH_TRACE")) {
     Logger::AddSink([&](LogLevel, std::string_view text) {
-      std::fprintf(stderr, "frame %ld %7.1f ms  %.*s\n", frames,
+      std::fprintf(stderr, "frame %lld %7.1f ms  %.*s\n", static_cast<long long>(Time::frameCount()),
                    std::chrono::duration<double, std::milli>(Clock::now() - began).count(),
                    static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.data());
     });
@@ -182,12 +182,8 @@ int RunStart(const std::string& base, const fs::path& package, const fs::path& d
   Host* host = GameObject::Create("host")->AddComponent<Host>();
   host->StartCoroutine(
       Mark(update.Start(nullptr, nullptr, [&](const std::string& e) { failure = e; }), &ended));
-  FramePacer pacer;
-  while (!ended && failure.empty()) {
-    engine.Tick();
-    ++frames;
-    pacer.Wait();
-  }
+  engine.SetTargetFrameRate(60);
+  frames += engine.RunUntil([&] { return ended || !failure.empty(); });
   if (!failure.empty()) {
     std::cerr << "start failed: " << failure << "\n";
     return 1;

@@ -1,4 +1,7 @@
 #include "vexora/launcher/ConstBindings.h"
+#include "vexora/codec/CodecBindings.h"
+#include "vexora/net/NetBindings.h"
+#include "vexora/utils/UtilsBindings.h"
 
 #include <lua.hpp>
 
@@ -43,6 +46,9 @@ void RegisterConstBindings() { ScriptBindings::Register(std::string(kConstBindin
 void RegisterLauncherBindings() {
   RegisterConstBindings();
   RegisterHUResourcesBindings();
+  RegisterNetBindings();
+  RegisterCodecBindings();
+  RegisterUtilsBindings();
 }
 
 }  // namespace vexora

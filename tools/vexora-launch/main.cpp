@@ -12,7 +12,6 @@
 // line on stderr that says why.
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -29,7 +28,6 @@
 #include "vexora/assets/AssetRuntime.h"
 #include "vexora/core/Application.h"
 #include "vexora/core/Engine.h"
-#include "vexora/core/FramePacer.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/SceneManager.h"
@@ -109,26 +107,20 @@ int Run(const Options& options) {
 
   SceneManager::LoadSceneImmediate(0);
 
-  // The frame loop at about 60 frames a second until the main scene has run
-  // for the asked time, or the application quits.
-  using Clock = std::chrono::steady_clock;
-  std::optional<Clock::time_point> mainSince;
+  // The frame loop at 60 frames a second until the main scene has run for
+  // the asked time, or the application quits.
+  std::optional<double> mainSince;
   long mainFrames = 0;
-  FramePacer pacer;
-  for (;;) {
-    engine.Tick();
-    if (engine.quitRequested()) break;
-    const bool inMain = SceneManager::GetActiveScene().name() == "main";
-    if (inMain) {
-      if (!mainSince) mainSince = Clock::now();
-      ++mainFrames;
-      const bool framesDone = options.frames && mainFrames >= *options.frames;
-      const bool secondsDone =
-          options.seconds && Clock::now() - *mainSince >= std::chrono::duration<double>(*options.seconds);
-      if (framesDone || secondsDone) break;
-    }
-    pacer.Wait();
-  }
+  engine.SetTargetFrameRate(60);
+  engine.RunUntil([&] {
+    if (SceneManager::GetActiveScene().name() != "main") return false;
+    const double now = engine.clock().Now();
+    if (!mainSince) mainSince = now;
+    ++mainFrames;
+    const bool framesDone = options.frames && mainFrames >= *options.frames;
+    const bool secondsDone = options.seconds && now - *mainSince >= *options.seconds;
+    return framesDone || secondsDone;
+  });
 
   int status = 0;
   std::string why;

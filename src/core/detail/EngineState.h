@@ -6,12 +6,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/detail/RoutineScheduler.h"
+#include "vexora/core/Check.h"
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
@@ -23,12 +26,23 @@ class BuildSettings;
 
 namespace vexora::detail {
 
+class SystemRegistry;
+
 class EngineState {
  public:
   explicit EngineState(EngineOptions options);
   ~EngineState();
 
   static EngineState* current;
+  // The state for an engine entry point: nullptr, after one error line
+  // naming `entry`, when no engine exists. Checks the calling thread.
+  static EngineState* ForEntry(const char* entry);
+  // The engine is single-threaded: every entry point runs on the thread
+  // that made it (checked, also in release builds).
+  std::thread::id thread = std::this_thread::get_id();
+  void CheckThread() const {
+    VEXORA_CHECK(std::this_thread::get_id() == thread, "the engine was called from a thread other than its own");
+  }
 
   // ---- time
   EngineOptions options;
@@ -42,6 +56,7 @@ class EngineState {
   double level_load_time = 0;
   std::int64_t frame_count = 0;
   bool in_fixed_step = false;
+  int target_frame_rate = 0;  // Engine::Run's pacing; 0: none
   double RealTime() const { return clock->Now() - start_real; }
 
   // ---- objects and scenes
@@ -80,7 +95,14 @@ class EngineState {
   void SetActive(GameObject& go, bool active);
   void SetEnabled(Behaviour& b, bool enabled);
   void ActivateTree(GameObject& go);
+  // Awake and OnEnable of the object's own components; false when a moment
+  // destroyed the object.
+  bool ActivateOwn(GameObject& go);
   void DeactivateTree(GameObject& go);
+  void DisableTree(GameObject& go);
+  // Recomputes the cached active-in-hierarchy flag below `go` after its
+  // own flag or its parent changed.
+  void RefreshActiveInHierarchy(GameObject& go);
   void OnParentChanged(GameObject& go, bool was_active);
 
   // ---- construction scopes: components added while one is open wake only
@@ -95,13 +117,27 @@ class EngineState {
   void Destroy(Object* object);
   void DestroyNow(Object* object);
   void DestroyGameObjectNow(GameObject& go);
+  void DestroyGameObjectsNow(std::span<GameObject* const> tops);
+  void DestroyQueued(std::vector<Ref<Object>> queue);
   void DestroyComponentNow(Component& c);
   void DestroyAll();
 
   // ---- ticking
   enum List { kFixed = 0, kUpdate = 1, kLate = 2, kStart = 3 };
-  std::vector<Behaviour*> lists[4];
+  // Each list is one run per execution order, sorted by order; usually a
+  // single run. The Start list has only order 0 (components start in the
+  // order they were enabled).
+  struct Run {
+    int order;
+    std::vector<Behaviour*> items;
+  };
+  std::vector<std::unique_ptr<Run>> lists[4];  // runs stay in place while a pass walks them
   bool list_dirty[4] = {false, false, false, false};
+  // Each run and its length when a pass began: components that join during
+  // the pass wait for the next frame. Reused to avoid allocating.
+  std::vector<std::pair<Run*, std::size_t>> pass_lengths[4];
+  Run& RunOf(List l, int order);
+  int OrderOf(List l, Behaviour& b);
   void ListAdd(List l, Behaviour& b);
   void ListRemove(List l, Behaviour& b);
   void Compact(List l);
@@ -114,6 +150,8 @@ class EngineState {
   void RunList(List l, F&& call);
 
   RoutineScheduler routines;
+  // Shared so that a SystemHandle can outlive the engine.
+  std::shared_ptr<SystemRegistry> systems;
   bool in_tick = false;
   bool quit_requested = false;
   bool quit_delivered = false;
@@ -148,7 +186,13 @@ class EngineState {
   static void LogEventException(const char* event, const char* what);
 };
 
-inline EngineState& State() { return Engine::Current().state(); }
+// For entry points that cannot return absent (references, events): no
+// engine is a checked programmer error.
+inline EngineState& State() {
+  EngineState& s = Engine::Current().state();
+  s.CheckThread();
+  return s;
+}
 
 template <class F>
 void EngineState::Guard(const Component& c, const char* moment, F&& f) {
