@@ -6,6 +6,7 @@
 
 #include "vexora/core/Application.h"
 #include "vexora/core/Logger.h"
+#include "vexora/render/RenderComponents.h"
 
 namespace vexora {
 
@@ -23,6 +24,7 @@ std::string Lower(std::string_view s) {
 std::shared_ptr<AssetBundle> Resources::bundle() {
   if (!g_bundle && !g_opened) {
     g_opened = true;
+    RegisterRenderAssetTypes();
     const auto path = Application::streamingAssetsPath() / "AssetBundles" / std::string(kBundleName);
     std::string error;
     g_bundle = AssetBundle::LoadFromFile(path, &error);
@@ -32,6 +34,7 @@ std::shared_ptr<AssetBundle> Resources::bundle() {
 }
 
 void Resources::SetBundle(std::shared_ptr<AssetBundle> bundle) {
+  RegisterRenderAssetTypes();
   g_bundle = std::move(bundle);
   g_opened = g_bundle != nullptr;
 }
@@ -39,7 +42,19 @@ void Resources::SetBundle(std::shared_ptr<AssetBundle> bundle) {
 Object* Resources::Load(std::string_view path, const AssetType& type) {
   auto b = bundle();
   if (!b || path.empty()) return nullptr;
-  return b->LoadAsset(path, type);
+  if (Object* o = b->LoadAsset(path, type)) return o;
+  // "tiles/water": the sub-asset "water" of the asset "tiles".
+  const auto slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 == path.size()) return nullptr;
+  const std::string_view sub = path.substr(slash + 1);
+  for (Object* o : b->LoadAssetWithSubAssets(path.substr(0, slash), type)) {
+    const std::string& n = o->name();
+    if (n.size() == sub.size() && std::equal(n.begin(), n.end(), sub.begin(), [](char a, char c) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(c));
+        }))
+      return o;
+  }
+  return nullptr;
 }
 
 std::vector<Object*> Resources::LoadAll(std::string_view path, const AssetType& type) {

@@ -139,5 +139,23 @@ TEST_F(RenderPassTest, MissingSpriteIsLoggedOnceAndNeverVisible) {
   EXPECT_EQ(lines, 1);
 }
 
+TEST_F(RenderPassTest, TheEngineRunsThePassAfterLateUpdate) {
+  // Moves the object into view in LateUpdate: the same frame's pass sees it.
+  class Mover : public Behaviour {
+   public:
+    test::Journal* journal = nullptr;
+    void LateUpdate() override {
+      journal->push_back("late update");
+      transform()->SetPosition(Vector3(0, 0, 0));
+    }
+  };
+  MakeCamera(Vector3(0, 0, -10));
+  SpriteRenderer* s = MakeSprite("hero", Vector3(50, 0, 0));
+  s->gameObject()->AddComponent<Mover>()->journal = &j;
+  Step();
+  EXPECT_EQ(j, (test::Journal{"late update", "hero visible"}));
+  EXPECT_TRUE(s->isVisible());
+}
+
 }  // namespace
 }  // namespace vexora

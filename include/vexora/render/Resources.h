@@ -2,7 +2,9 @@
 // The engine's built-in resource folder: the bundle "resources" that the
 // content build makes from a Resources/ folder, shipped in the packaged data
 // folder as AssetBundles/resources. Paths are relative to that folder,
-// without the file extension ("ui/icons"), in any letter case.
+// without the file extension ("ui/icons"), in any letter case; a sprite
+// inside a texture or an atlas is reached by its name after the asset's
+// path ("tiles/water").
 //
 // The bundle is opened on first use (a missing or bad bundle is logged
 // once and every load reads absent); SetBundle replaces it (tools, tests).

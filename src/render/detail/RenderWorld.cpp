@@ -4,9 +4,11 @@
 #include <cmath>
 #include <exception>
 
+#include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/render/Camera.h"
+#include "vexora/render/RenderPass.h"
 #include "vexora/render/RenderContext.h"
 #include "vexora/render/Renderer.h"
 
@@ -17,7 +19,14 @@ RenderWorld& RenderWorld::Instance() {
   return world;
 }
 
+void RenderWorld::EnsurePass() {
+  if (pass_.active()) return;
+  if (Engine* engine = Engine::TryCurrent())
+    pass_ = engine->AddSystem(EnginePhase::AfterLateUpdate, 0, "render pass", [] { RenderPass::Run(); });
+}
+
 void RenderWorld::AddCamera(Camera* camera) {
+  EnsurePass();
   if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
 }
 
@@ -29,6 +38,7 @@ void RenderWorld::RemoveCamera(Camera* camera) {
 }
 
 void RenderWorld::AddRenderer(Renderer* renderer) {
+  EnsurePass();
   if (renderer->slot_ >= 0) return;
   renderer->slot_ = static_cast<int>(renderers_.size());
   renderers_.push_back(renderer);

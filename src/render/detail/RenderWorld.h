@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vexora/core/Ref.h"
+#include "vexora/core/SystemHandle.h"
 #include "vexora/render/RenderView.h"
 
 namespace vexora {
@@ -59,6 +60,11 @@ class RenderWorld {
   std::vector<View> views_;           // by camera depth, reused every frame
   int view_count_ = 0;
   std::vector<Ref<Renderer>> changed_;
+  SystemHandle pass_;  // the render pass in the current engine's frame
+
+  // Adds the render pass to the current engine's frame once a camera or a
+  // renderer exists there.
+  void EnsurePass();
 };
 
 }  // namespace vexora::detail
