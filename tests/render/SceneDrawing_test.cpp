@@ -166,5 +166,20 @@ TEST_F(SceneDrawing, CamerasDrawByDepthIntoTheirViewports) {
   EXPECT_EQ(Pixel(10, 10), Color32(38, 51, 77, 255));
 }
 
+TEST_F(SceneDrawing, RendererDestroyedInAVisibilityMomentIsNotDrawn) {
+  MakeCamera();
+  SpriteRenderer* doomed = MakeSprite(Vector3(0, 0, 0));
+  SpriteRenderer* other = MakeSprite(Vector3(-4, 0, 0));
+  other->transform()->SetLocalScale(Vector3(0.25f, 0.25f, 1));
+  class Killer : public Behaviour {
+   public:
+    GameObject* victim = nullptr;
+    void OnBecameVisible() override { Object::DestroyImmediate(victim); }
+  };
+  other->gameObject()->AddComponent<Killer>()->victim = doomed->gameObject();
+  frame_->Render();
+  EXPECT_EQ(Pixel(64, 48), Color32(38, 51, 77, 255));  // where the destroyed sprite stood
+}
+
 }  // namespace
 }  // namespace vexora
