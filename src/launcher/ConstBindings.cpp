@@ -1,4 +1,5 @@
 #include "vexora/launcher/ConstBindings.h"
+#include "vexora/net/NetBindings.h"
 
 #include <lua.hpp>
 
@@ -43,6 +44,7 @@ void RegisterConstBindings() { ScriptBindings::Register(std::string(kConstBindin
 void RegisterLauncherBindings() {
   RegisterConstBindings();
   RegisterHUResourcesBindings();
+  RegisterNetBindings();
 }
 
 }  // namespace vexora

@@ -11,6 +11,5 @@ void DeclareLogBindings(ScriptModuleBuilder& module);     // "log"
 void DeclareCoreBindings(ScriptModuleBuilder& module);    // "core"
 void DeclareCodecBindings(ScriptModuleBuilder& module);   // "codec"
 void DeclareUtilsBindings(ScriptModuleBuilder& module);   // "utils"
-void DeclareNetBindings(ScriptModuleBuilder& module);     // "net"
 
 }  // namespace vexora::detail

@@ -1,0 +1,17 @@
+// The feature modules' script bindings, registered once for the whole
+// suite as an application registers them at start.
+
+#include <gtest/gtest.h>
+
+#include "vexora/net/NetBindings.h"
+
+namespace {
+
+class FeatureBindings : public ::testing::Environment {
+ public:
+  void SetUp() override { vexora::RegisterNetBindings(); }
+};
+
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new FeatureBindings);
+
+}  // namespace
