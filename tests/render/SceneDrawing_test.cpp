@@ -57,7 +57,7 @@ class SceneDrawing : public test::EngineFixture {
   std::unique_ptr<Sprite> sprite_;
 };
 
-const Color32 kRed(220, 0, 0, 255), kGreen(0, 200, 0, 255), kBlue(0, 0, 230, 255), kWhite(255, 255, 255, 255);
+const Color32 kRed(220, 0, 0, 255), kBlue(0, 0, 230, 255);
 
 TEST_F(SceneDrawing, SpriteRotatedAndFlippedGolden) {
   MakeCamera();
@@ -87,10 +87,8 @@ TEST_F(SceneDrawing, SpriteRotatedAndFlippedGolden) {
 TEST_F(SceneDrawing, SortingLayerThenOrderThenDistance) {
   MakeCamera();
   SortingLayer::Add("Front");
-  Texture2D solid(1, 1, "solid");
-  solid.SetPixel32(0, 0, Color32(255, 255, 255, 255));
-  solid.Apply();
-  auto dot = Sprite::Create(&solid, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f), 0.5f);  // 2 units
+  auto solid = test::PixelTexture(Color32(255, 255, 255, 255));
+  auto dot = test::WholeSprite(*solid, 0.5f);  // 2 units
   auto at = [&](float x, float z, const Color& c) {
     SpriteRenderer* r = MakeSprite(Vector3(x, 0, z), dot.get());
     r->SetColor(c);

@@ -90,9 +90,11 @@ std::vector<std::uint8_t> PackAtlas(const fs::path& folder, const std::string& w
   }
   const json borders = settings.value("borders", json::object());
   if (!borders.is_object()) throw std::runtime_error(where + ": borders must be an object keyed by file name");
-  for (const auto& [key, value] : borders.items())
+  for (const auto& item : borders.items()) {
+    const std::string& key = item.key();
     if (std::none_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.name == key; }))
       throw std::runtime_error(where + ": borders name \"" + key + "\", which is not a file of the atlas");
+  }
 
   // Shelves: tallest first (then by name), left to right, wrapping at a
   // width that roughly squares the total area.
