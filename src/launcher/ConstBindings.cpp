@@ -1,5 +1,7 @@
 #include "vexora/launcher/ConstBindings.h"
+#include "vexora/codec/CodecBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/utils/UtilsBindings.h"
 
 #include <lua.hpp>
 
@@ -45,6 +47,8 @@ void RegisterLauncherBindings() {
   RegisterConstBindings();
   RegisterHUResourcesBindings();
   RegisterNetBindings();
+  RegisterCodecBindings();
+  RegisterUtilsBindings();
 }
 
 }  // namespace vexora

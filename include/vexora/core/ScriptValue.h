@@ -6,12 +6,14 @@
 //   double, float          numbers
 //   bool
 //   std::string, std::string_view   texts
-//   std::vector<uint8_t>, std::span<const uint8_t>   bytes
+//   std::vector<uint8_t>, std::span<const uint8_t>   bytes (std::array results too)
 //   std::optional<T>       nil for absent
 //   T* (an engine Object)  handles; a destroyed or missing object is an error
 //   std::shared_ptr<T>     native objects of a class declared with Class<T>
 //   ScriptFunctionRef      script functions (nil gives an empty one)
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,6 +80,10 @@ template <>
 struct ScriptValue<std::span<const std::uint8_t>> {
   static std::span<const std::uint8_t> Get(ScriptCall& c, int i) { return c.Bytes(i); }
   static void Push(ScriptCall& c, std::span<const std::uint8_t> v) { c.PushBytes(v); }
+};
+template <std::size_t N>
+struct ScriptValue<std::array<std::uint8_t, N>> {
+  static void Push(ScriptCall& c, const std::array<std::uint8_t, N>& v) { c.PushBytes(v); }
 };
 template <>
 struct ScriptValue<ScriptFunctionRef> {

@@ -9,7 +9,5 @@ namespace vexora::detail {
 void DeclareScriptBindings(ScriptModuleBuilder& module);  // "script"
 void DeclareLogBindings(ScriptModuleBuilder& module);     // "log"
 void DeclareCoreBindings(ScriptModuleBuilder& module);    // "core"
-void DeclareCodecBindings(ScriptModuleBuilder& module);   // "codec"
-void DeclareUtilsBindings(ScriptModuleBuilder& module);   // "utils"
 
 }  // namespace vexora::detail
