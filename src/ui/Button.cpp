@@ -5,6 +5,7 @@
 
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
+#include "vexora/ui/PointerEventData.h"
 
 namespace vexora {
 namespace {
@@ -38,9 +39,14 @@ void Button::ButtonClickedEvent::Invoke() {
 }
 
 bool Button::Click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!IsInteractable()) return false;
   on_click_.Invoke();
   return true;
+}
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  Click();
 }
 
 }  // namespace vexora
