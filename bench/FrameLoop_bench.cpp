@@ -1,6 +1,8 @@
 // The cost of the frame loop per component: a component with a per-frame
 // moment against a plain virtual call over the same objects, and components
-// without one against an empty engine.
+// without one against an empty engine. Bulk destruction and activation are
+// measured at growing sizes: their time should grow with the count, not
+// with its square.
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +74,58 @@ void BM_Tick_EmptyEngine(benchmark::State& state) {
   for (auto _ : state) engine.Tick();
 }
 BENCHMARK(BM_Tick_EmptyEngine);
+
+class Waiting : public Behaviour {
+ public:
+  void Awake() override {
+    StartCoroutine([]() -> Routine {
+      for (;;) co_await NextFrame{};
+    }());
+  }
+};
+
+// Objects with a routine each, destroyed together and removed at the end
+// of one frame.
+void BM_DestroyObjectsWithRoutines(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine(ManualOptions());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<GameObject*> objects;
+    objects.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      GameObject* go = GameObject::Create("w");
+      go->AddComponent<Waiting>();
+      objects.push_back(go);
+    }
+    engine.Tick();
+    state.ResumeTiming();
+    for (GameObject* go : objects) Object::Destroy(go);
+    engine.Tick();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DestroyObjectsWithRoutines)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// A chain of objects, each the child of the one before, with a component
+// each: deactivating and activating the root reaches every level.
+void BM_ToggleDeepChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine(ManualOptions());
+  GameObject* root = GameObject::Create("root");
+  Transform* parent = root->transform();
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("c", parent);
+    go->AddComponent<Quiet>();
+    parent = go->transform();
+  }
+  for (auto _ : state) {
+    root->SetActive(false);
+    root->SetActive(true);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ToggleDeepChain)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

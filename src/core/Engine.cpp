@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "core/detail/EngineState.h"
+#include "core/detail/SystemRegistry.h"
 
 namespace vexora {
 
@@ -50,5 +51,10 @@ std::shared_ptr<Clock> Engine::sharedClock() const { return state_->clock; }
 std::shared_ptr<WallClock> Engine::sharedWallClock() const { return state_->wall_clock; }
 const EngineOptions& Engine::options() const { return state_->options; }
 Event<>& Engine::frameStarted() { return state_->frame_started; }
+
+SystemHandle Engine::AddSystem(EnginePhase phase, int order, std::string name, std::function<void()> run) {
+  auto id = state_->systems->Add(phase, order, std::move(name), std::move(run));
+  return SystemHandle(state_->systems, id);
+}
 
 }  // namespace vexora

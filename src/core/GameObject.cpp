@@ -21,17 +21,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 Scene GameObject::scene() const { return Scene(scene_); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->active_self_) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool active) {
   if (Engine* engine = Engine::TryCurrent()) {
     engine->state().SetActive(*this, active);
   } else {
     active_self_ = active;
+    active_in_hierarchy_ = active;  // without an engine there is no tree to update
   }
 }
 

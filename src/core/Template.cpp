@@ -1,12 +1,16 @@
 #include "vexora/core/Template.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/detail/EngineState.h"
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/JsonBounds.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
@@ -103,33 +107,51 @@ Json WriteObject(const GameObject& go, const TreeWriter& refs) {
 
 // ---- validation
 
-void Check(bool ok, const std::string& where, const char* what) {
-  if (!ok) throw TemplateError(where + ": " + what);
+// The names from the root down to the object being checked; joined into a
+// path only for an error, so a deep tree costs no path per level.
+class TreePath {
+ public:
+  void Push(std::string_view name) { names_.push_back(name); }
+  void Pop() { names_.pop_back(); }
+  std::string Text() const {
+    std::string out = "template";
+    for (std::string_view n : names_) (out += '/') += n;
+    return out;
+  }
+
+ private:
+  std::vector<std::string_view> names_;
+};
+
+void Check(bool ok, const TreePath& where, const char* what) {
+  if (!ok) throw TemplateError(where.Text() + ": " + what);
 }
 
-void Validate(const Json& j, const std::string& where) {
-  Check(j.is_object(), where, "an object must be a JSON object");
-  Check(j.contains("name") && j["name"].is_string(), where, "\"name\" must be a text");
-  std::string here = where + "/" + j["name"].get<std::string>();
-  if (j.contains("active")) Check(j["active"].is_boolean(), here, "\"active\" must be true or false");
-  if (j.contains("tag")) Check(j["tag"].is_string(), here, "\"tag\" must be a text");
+using fields::IsIntegerIn;
+
+void Validate(const Json& j, TreePath& path) {
+  Check(j.is_object(), path, "an object must be a JSON object");
+  Check(j.contains("name") && j["name"].is_string(), path, "\"name\" must be a text");
+  path.Push(j["name"].get_ref<const std::string&>());
+  if (j.contains("active")) Check(j["active"].is_boolean(), path, "\"active\" must be true or false");
+  if (j.contains("tag")) Check(j["tag"].is_string(), path, "\"tag\" must be a text");
   if (j.contains("layer"))
-    Check(j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() < 32, here,
-          "\"layer\" must be an integer from 0 to 31");
-  if (j.contains("transform")) Check(j["transform"].is_object(), here, "\"transform\" must be an object");
+    Check(IsIntegerIn(j["layer"], 0, 31), path, "\"layer\" must be an integer from 0 to 31");
+  if (j.contains("transform")) Check(j["transform"].is_object(), path, "\"transform\" must be an object");
   if (j.contains("components")) {
-    Check(j["components"].is_array(), here, "\"components\" must be an array");
+    Check(j["components"].is_array(), path, "\"components\" must be an array");
     for (const Json& c : j["components"]) {
-      Check(c.is_object(), here, "a component must be an object");
-      Check(c.contains("type") && (c["type"].is_string() || c["type"].is_null()), here,
+      Check(c.is_object(), path, "a component must be an object");
+      Check(c.contains("type") && (c["type"].is_string() || c["type"].is_null()), path,
             "a component needs a \"type\" text");
-      if (c.contains("fields")) Check(c["fields"].is_object(), here, "\"fields\" must be an object");
+      if (c.contains("fields")) Check(c["fields"].is_object(), path, "\"fields\" must be an object");
     }
   }
   if (j.contains("children")) {
-    Check(j["children"].is_array(), here, "\"children\" must be an array");
-    for (const Json& child : j["children"]) Validate(child, here);
+    Check(j["children"].is_array(), path, "\"children\" must be an array");
+    for (const Json& child : j["children"]) Validate(child, path);
   }
+  path.Pop();
 }
 
 // ---- reading
@@ -148,17 +170,22 @@ class TreeReader final : public ObjectReferences {
     if (v.is_null()) return nullptr;
     if (!v.is_object()) throw std::invalid_argument("expected a reference");
     if (v.contains("external")) {
-      auto it = impl_.external.find(v["external"].get<std::int64_t>());
+      const Json& id = v["external"];
+      if (!IsIntegerIn(id, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()))
+        throw std::invalid_argument("expected a reference");
+      auto it = impl_.external.find(id.get<std::int64_t>());
       return it == impl_.external.end() ? nullptr : it->second.get();
     }
     if (!v.contains("object") || !v["object"].is_number_integer()) throw std::invalid_argument("expected a reference");
-    int i = v["object"].get<int>();
-    if (i < 0 || i >= static_cast<int>(built_.size())) throw std::invalid_argument("reference out of range");
-    const Built& b = built_[static_cast<std::size_t>(i)];
+    const std::int64_t objects = static_cast<std::int64_t>(built_.size());
+    if (!IsIntegerIn(v["object"], 0, objects - 1)) throw std::invalid_argument("reference out of range");
+    const Built& b = built_[v["object"].get<std::size_t>()];
     if (!v.contains("component")) return b.object;
-    int k = v["component"].get<int>();
-    if (k < 0 || k >= static_cast<int>(b.components.size())) throw std::invalid_argument("reference out of range");
-    return b.components[static_cast<std::size_t>(k)];
+    const Json& k = v["component"];
+    if (!k.is_number_integer()) throw std::invalid_argument("expected a reference");
+    if (!IsIntegerIn(k, 0, static_cast<std::int64_t>(b.components.size()) - 1))
+      throw std::invalid_argument("reference out of range");
+    return b.components[k.get<std::size_t>()];
   }
 
  private:
@@ -254,11 +281,12 @@ Template::~Template() = default;
 std::unique_ptr<Template> Template::Parse(std::string_view text, std::string name) {
   auto impl = std::make_unique<Impl>();
   try {
-    impl->tree = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+    impl->tree = ParseJsonBounded<Json>(text);
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for 1e400
     throw TemplateError(std::string("template is not valid JSON: ") + e.what());
   }
-  Validate(impl->tree, "template");
+  TreePath path;
+  Validate(impl->tree, path);
   if (name.empty()) name = impl->tree["name"].get<std::string>();
   return std::unique_ptr<Template>(new Template(std::move(impl), std::move(name)));
 }

@@ -80,6 +80,88 @@ TEST_F(GameObjectTest, ActiveFlagsPropagateAndDriveEnableMoments) {
   EXPECT_EQ(j, (Journal{"c.OnEnable"}));
 }
 
+TEST_F(GameObjectTest, ActiveInHierarchyFollowsEveryParentThroughMovesAndToggles) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b", a->transform());
+  GameObject* c = GameObject::Create("c", b->transform());
+  GameObject* other = GameObject::Create("other");
+  auto state = [&] {
+    std::string out;
+    for (GameObject* g : {a, b, c, other}) out += g->activeInHierarchy() ? '1' : '0';
+    return out;
+  };
+  EXPECT_EQ(state(), "1111");
+  b->SetActive(false);
+  EXPECT_EQ(state(), "1001");
+  a->SetActive(false);
+  b->SetActive(true);  // still under an inactive parent
+  EXPECT_EQ(state(), "0001");
+  c->transform()->SetParent(other->transform());
+  EXPECT_EQ(state(), "0011");
+  other->SetActive(false);
+  EXPECT_EQ(state(), "0000");
+  c->transform()->SetParent(nullptr);
+  EXPECT_EQ(state(), "0010");
+  a->SetActive(true);
+  EXPECT_EQ(state(), "1110");
+  GameObject* d = GameObject::Create("d", other->transform());  // made under an inactive parent
+  EXPECT_FALSE(d->activeInHierarchy());
+  EXPECT_TRUE(d->activeSelf());
+}
+
+// Starts a routine on its own object while being destroyed.
+class Restarter : public Behaviour {
+ public:
+  int* resumed = nullptr;
+  void OnDestroy() override {
+    StartCoroutine([](int* count) -> Routine {
+      for (;;) {
+        co_await NextFrame{};
+        ++*count;
+      }
+    }(resumed));
+  }
+};
+
+TEST_F(GameObjectTest, ARoutineStartedWhileItsObjectIsDestroyedNeverRuns) {
+  int resumed = 0;
+  GameObject* go = GameObject::Create("r");
+  go->AddComponent<Restarter>()->resumed = &resumed;
+  Object::Destroy(go);
+  Steps(3);
+  EXPECT_EQ(resumed, 0);
+}
+
+TEST_F(GameObjectTest, ObjectsDestroyedTogetherEachGetOneOnDestroyAndTheRestKeepTheirOrder) {
+  GameObject* parent = GameObject::Create("parent");
+  std::vector<test::Recorder*> kids;
+  for (const char* name : {"k0", "k1", "k2", "k3", "k4"}) kids.push_back(MakeRecorder(j, name, parent->transform()));
+  auto* root_a = MakeRecorder(j, "ra");
+  auto* root_b = MakeRecorder(j, "rb");
+  auto* root_c = MakeRecorder(j, "rc");
+  auto* grandchild = MakeRecorder(j, "g", kids[3]->transform());
+  j.clear();
+  // A child queued before its parent, a grandchild under a destroyed child,
+  // two of three roots.
+  Object::Destroy(grandchild->gameObject());
+  Object::Destroy(kids[1]->gameObject());
+  Object::Destroy(kids[3]->gameObject());
+  Object::Destroy(root_a->gameObject());
+  Object::Destroy(root_c->gameObject());
+  Object::Destroy(kids[1]->gameObject());  // twice
+  Step();
+  std::vector<std::string> destroyed;
+  for (const auto& line : j)
+    if (line.ends_with(".OnDestroy")) destroyed.push_back(line);
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"g.OnDestroy", "k1.OnDestroy", "k3.OnDestroy", "ra.OnDestroy",
+                                                 "rc.OnDestroy"}));
+  std::vector<std::string> children;
+  for (Transform* t : parent->transform()->children()) children.push_back(t->gameObject()->name());
+  EXPECT_EQ(children, (std::vector<std::string>{"k0", "k2", "k4"}));
+  EXPECT_EQ(root_b->transform()->GetSiblingIndex(), 1);  // after "parent"
+  EXPECT_EQ(parent->transform()->GetSiblingIndex(), 0);
+}
+
 TEST_F(GameObjectTest, AwakeWaitsUntilTheObjectIsFirstActive) {
   GameObject* go = GameObject::Create("late");
   go->SetActive(false);

@@ -152,6 +152,12 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWithAReason) {
       {R"({"name":"a","layer":40})", "\"layer\" must be an integer from 0 to 31"},
       {R"({"name":"a","children":[{"name":1}]})", "\"name\" must be a text"},
       {R"({"name":"a","components":[{"fields":{}}]})", "needs a \"type\""},
+      // Numbers beyond what the fields can hold are refused, not narrowed.
+      {R"({"name":"a","layer":4294967301})", "\"layer\" must be an integer from 0 to 31"},
+      {R"({"name":"a","layer":-1})", "\"layer\" must be an integer from 0 to 31"},
+      {R"({"name":"a","layer":5.0})", "\"layer\" must be an integer from 0 to 31"},
+      {R"({"name":"a","children":[{"name":"b","layer":18446744073709551615}]})", "template/a/b: \"layer\""},
+      {R"({"name":"a","components":[{"type":"Spinner","fields":{"speed":1e400}}]})", "not valid JSON"},
   };
   for (const Case& c : cases) {
     try {
@@ -161,6 +167,46 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWithAReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(TemplateTest, ATemplateNestedTooDeeplyIsRefusedBeforeItIsBuilt) {
+  std::string deep;
+  for (int i = 0; i < 20'000; ++i) deep += R"({"name":"n","children":[)";
+  try {
+    Template::Parse(deep);
+    ADD_FAILURE() << "accepted";
+  } catch (const TemplateError& e) {
+    EXPECT_NE(std::string(e.what()).find("nesting deeper than 256 levels"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(TemplateTest, OutOfRangeReferencesAndIntegersAreFieldErrors) {
+  struct Case {
+    const char* fields;
+    const char* error;
+  } cases[] = {
+      {R"({"partner":{"object":0,"component":1e10}})", "field 'partner' of Spinner on 'a(Clone)': expected a reference"},
+      {R"({"partner":{"object":0,"component":4294967297}})", "field 'partner' of Spinner on 'a(Clone)': reference out of range"},
+      {R"({"target":{"object":18446744073709551615}})", "field 'target' of Spinner on 'a(Clone)': reference out of range"},
+      {R"({"outside":{"external":1e30}})", "field 'outside' of Spinner on 'a(Clone)': expected a reference"},
+      {R"({"laps":1e10})", "field 'laps' of Spinner on 'a(Clone)': expected an integer from -2147483648 to 2147483647"},
+      {R"({"laps":4294967301})", "field 'laps' of Spinner on 'a(Clone)': expected an integer from -2147483648 to 2147483647"},
+      {R"({"steps":[1,-3000000000]})", "field 'steps' of Spinner on 'a(Clone)': expected an integer from -2147483648 to 2147483647"},
+      {R"({"mode":1e300})", "field 'mode' of Spinner on 'a(Clone)': expected an integer"},
+  };
+  for (const Case& c : cases) {
+    log_.Clear();
+    auto tmpl = Template::Parse(std::string(R"({"name":"a","components":[{"type":"Spinner","fields":)") + c.fields + "}]}");
+    GameObject* go = tmpl->Instantiate();
+    auto* s = go->GetComponent<Spinner>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->laps, 0) << c.fields;
+    EXPECT_EQ(s->partner.get(), nullptr) << c.fields;
+    EXPECT_EQ(log_.Lines(LogLevel::Error), std::vector<std::string>{std::string("Template: ") + c.error}) << c.fields;
+  }
+  // Floats that fit still become integers, as before.
+  auto fits = Template::Parse(R"({"name":"a","components":[{"type":"Spinner","fields":{"laps":7.0}}]})");
+  EXPECT_EQ(fits->Instantiate()->GetComponent<Spinner>()->laps, 7);
 }
 
 TEST_F(TemplateTest, UnknownTypesAndBadFieldsAreLoggedAndSkipped) {

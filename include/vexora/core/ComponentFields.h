@@ -6,8 +6,12 @@
 // integer), std::string, the math types (as arrays), std::vector of any
 // supported type, and Ref<T> to an object or component (as a reference).
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -36,6 +40,53 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+// An integer JSON number within [lo, hi]. A float, or an integer beyond the
+// range, is not: template numbers are checked, never narrowed.
+inline bool IsIntegerIn(const Json& j, std::int64_t lo, std::int64_t hi) {
+  if (j.is_number_unsigned()) {
+    const std::uint64_t u = j.get<std::uint64_t>();
+    return hi >= 0 && u <= static_cast<std::uint64_t>(hi) && static_cast<std::int64_t>(u) >= lo;
+  }
+  if (j.is_number_integer()) {
+    const std::int64_t i = j.get<std::int64_t>();
+    return i >= lo && i <= hi;
+  }
+  return false;
+}
+
+// A number for an integer of type T: integers must fit; a float is
+// truncated when it fits, as before, and refused when it does not (the
+// conversion would be undefined).
+template <class T>
+T Integer(const Json& j) {
+  using L = std::numeric_limits<T>;
+  auto out_of_range = [] {
+    return std::invalid_argument("expected an integer from " + std::to_string(L::min()) + " to " +
+                                 std::to_string(L::max()));
+  };
+  if (j.is_number_unsigned()) {
+    const std::uint64_t u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(L::max())) throw out_of_range();
+    return static_cast<T>(u);
+  }
+  if (j.is_number_integer()) {
+    const std::int64_t i = j.get<std::int64_t>();
+    if constexpr (L::is_signed) {
+      if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max())) throw out_of_range();
+    } else {
+      if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max())) throw out_of_range();
+    }
+    return static_cast<T>(i);
+  }
+  if (!j.is_number()) throw std::invalid_argument("expected a number");
+  const double d = j.get<double>();
+  // Both bounds are powers of two or their negatives, so exact in a double.
+  const double below = L::is_signed ? static_cast<double>(L::min()) - 1.0 : -1.0;
+  const double above = static_cast<double>(L::max()) + 1.0;
+  if (!std::isfinite(d) || d <= below || d >= above) throw out_of_range();
+  return static_cast<T>(d);
+}
 
 inline float Float(const Json& j) {
   if (!j.is_number()) throw std::invalid_argument("expected a number");
@@ -91,7 +142,7 @@ void Read(const Json& j, T& value, const ObjectReferences& refs) {
     value = std::move(out);
   } else if constexpr (std::is_enum_v<T>) {
     if (!j.is_number_integer()) throw std::invalid_argument("expected an integer");
-    value = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    value = static_cast<T>(Integer<std::underlying_type_t<T>>(j));
   } else if constexpr (std::is_same_v<T, Vector2>) {
     ExpectArray(j, 2);
     value = Vector2(Float(j[0]), Float(j[1]));
@@ -112,10 +163,12 @@ void Read(const Json& j, T& value, const ObjectReferences& refs) {
     value = Rect(Float(j[0]), Float(j[1]), Float(j[2]), Float(j[3]));
   } else if constexpr (std::is_same_v<T, Vector2Int>) {
     ExpectArray(j, 2);
-    value = Vector2Int(j[0].get<int>(), j[1].get<int>());
+    value = Vector2Int(Integer<int>(j[0]), Integer<int>(j[1]));
   } else if constexpr (std::is_same_v<T, bool>) {
     if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
     value = j.get<bool>();
+  } else if constexpr (std::is_integral_v<T>) {
+    value = Integer<T>(j);
   } else if constexpr (std::is_arithmetic_v<T>) {
     if (!j.is_number()) throw std::invalid_argument("expected a number");
     value = j.get<T>();

@@ -3,31 +3,40 @@
 // One Engine is current at a time (the static facades Time, SceneManager,
 // Application and GameObject::Create use it); tests make one per test.
 //
-// One Tick() is one frame, in this order:
+// One Tick() is one frame, in this order (the [phases] are where systems
+// added with AddSystem run):
 //   1. time: the clock is read once; deltaTime, time, frameCount advance
-//   2. frameStarted event (per-frame services such as web requests poll here)
-//   3. fixed steps: FixedUpdate for every 0.02 s of scaled time owed (at most
+//   2. [Input] (the input facade reads its source here)
+//   3. frameStarted event (per-frame services such as web requests poll here)
+//   4. fixed steps: FixedUpdate for every 0.02 s of scaled time owed (at most
 //      maximumDeltaTime's worth per frame; the rest is dropped, not queued)
-//   4. Start of components enabled since the last frame
-//   5. Update
-//   6. routines (StartCoroutine) waiting for this frame
-//   7. LateUpdate
-//   8. end of frame: deferred Destroy calls, then a pending scene load
+//   5. Start of components enabled since the last frame
+//   6. [PreUpdate] (the event system)
+//   7. Update
+//   8. routines (StartCoroutine) waiting for this frame
+//   9. [AfterRoutines] (tweens)
+//  10. LateUpdate
+//  11. [AfterLateUpdate] (the render pass: culling, visibility moments, drawing)
+//  12. end of frame: deferred Destroy calls, then a pending scene load
 //      (unloaded event of the old scene, then the new scene's objects wake,
-//      then its loaded event), then a requested quit (OnApplicationQuit).
+//      then its loaded event), then [EndOfFrame] (the task scheduler), then
+//      a requested quit (OnApplicationQuit).
 // Components added during a pass join it from the next frame; a new
 // component's first FixedUpdate comes after its Start, so not in the frame
-// of its Start. Exceptions
-// thrown from a moment or a routine are logged at error level and the
-// frame goes on.
+// of its Start. Exceptions thrown from a moment, a routine or a system are
+// logged at error level and the frame goes on.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "vexora/core/Clock.h"
+#include "vexora/core/EnginePhase.h"
 #include "vexora/core/Event.h"
 #include "vexora/core/RuntimePlatform.h"
+#include "vexora/core/SystemHandle.h"
 
 namespace vexora {
 
@@ -76,6 +85,13 @@ class Engine {
   const EngineOptions& options() const;
 
   Event<>& frameStarted();
+
+  // Runs `run` once per frame in `phase`: lower `order` first, equal orders
+  // in the order added. A system added while its phase runs first runs at
+  // the phase's next run; one removed (its handle reset or destroyed) is
+  // not called again. A system that throws is logged with its name.
+  [[nodiscard]] SystemHandle AddSystem(EnginePhase phase, int order, std::string name,
+                                       std::function<void()> run);
 
   detail::EngineState& state() const { return *state_; }
 

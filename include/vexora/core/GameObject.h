@@ -31,7 +31,8 @@ class GameObject final : public Object {
   Scene scene() const;
 
   bool activeSelf() const { return active_self_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so reading it is free.
+  bool activeInHierarchy() const { return active_in_hierarchy_; }
   // Takes effect at once: OnEnable/OnDisable of every component below that
   // changes state, and the routines of deactivated components end.
   void SetActive(bool active);
@@ -130,6 +131,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   int scene_ = 0;  // handle of the scene this object belongs to
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;  // active_self_ of this object and every parent
   bool destroying_ = false;
 };
 

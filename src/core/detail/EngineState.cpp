@@ -4,7 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <typeinfo>
+#include <unordered_set>
 
+#include "core/detail/SystemRegistry.h"
 #include "core/detail/TypeName.h"
 #include "vexora/core/Logger.h"
 
@@ -12,7 +14,8 @@ namespace vexora::detail {
 
 EngineState* EngineState::current = nullptr;
 
-EngineState::EngineState(EngineOptions opts) : options(std::move(opts)) {
+EngineState::EngineState(EngineOptions opts)
+    : options(std::move(opts)), systems(std::make_shared<SystemRegistry>()) {
   clock = options.clock ? options.clock : std::make_shared<RealClock>();
   if (options.wall_clock) {
     wall_clock = options.wall_clock;
@@ -69,6 +72,7 @@ GameObject* EngineState::CreateObject(std::string name, Transform* parent) {
   go->components_.push_back(std::move(transform));
   if (parent) {
     go->scene_ = parent->gameObject()->scene_;
+    go->active_in_hierarchy_ = parent->gameObject()->active_in_hierarchy_;
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
   } else {
@@ -110,6 +114,7 @@ void EngineState::SetActive(GameObject& go, bool active) {
   if (go.active_self_ == active || go.destroying_) return;
   bool was = go.activeInHierarchy();
   go.active_self_ = active;
+  RefreshActiveInHierarchy(go);
   bool now = go.activeInHierarchy();
   if (was == now) return;
   if (now)
@@ -118,7 +123,22 @@ void EngineState::SetActive(GameObject& go, bool active) {
     DeactivateTree(go);
 }
 
+void EngineState::RefreshActiveInHierarchy(GameObject& top) {
+  // Only the part of the tree whose flag changes is visited.
+  std::vector<GameObject*> stack{&top};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    const Transform* parent = g->transform_->parent_;
+    const bool now = g->active_self_ && (!parent || parent->gameObject()->active_in_hierarchy_);
+    if (now == g->active_in_hierarchy_) continue;
+    g->active_in_hierarchy_ = now;
+    for (Transform* child : g->transform_->children_) stack.push_back(child->gameObject());
+  }
+}
+
 void EngineState::OnParentChanged(GameObject& go, bool was_active) {
+  RefreshActiveInHierarchy(go);
   bool now = go.activeInHierarchy();
   if (was_active == now) return;
   if (now)
@@ -127,14 +147,13 @@ void EngineState::OnParentChanged(GameObject& go, bool was_active) {
     DeactivateTree(go);
 }
 
-void EngineState::ActivateTree(GameObject& go) {
-  if (construction_depth > 0) return;
+bool EngineState::ActivateOwn(GameObject& go) {
   Ref<GameObject> self(&go);
   std::vector<Ref<Behaviour>> behaviours;
   for (auto& c : go.components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
   for (auto& ref : behaviours) {
-    if (!self || !go.activeInHierarchy()) return;  // deactivated by a moment
+    if (!self || !go.activeInHierarchy()) return false;  // deactivated by a moment
     Behaviour* b = ref.get();
     if (!b) continue;
     if (!b->awoken_) {
@@ -143,7 +162,13 @@ void EngineState::ActivateTree(GameObject& go) {
     }
     if (ref && b->enabled_ && !b->live_ && self && go.activeInHierarchy()) Enable(*b);
   }
-  if (!self) return;
+  return static_cast<bool>(self);
+}
+
+void EngineState::ActivateTree(GameObject& go) {
+  if (construction_depth > 0) return;
+  Ref<GameObject> self(&go);
+  if (!ActivateOwn(go)) return;
   std::vector<Ref<GameObject>> children;
   for (Transform* t : go.transform_->children_) children.emplace_back(t->gameObject());
   for (auto& child : children) {
@@ -153,21 +178,36 @@ void EngineState::ActivateTree(GameObject& go) {
 }
 
 void EngineState::DeactivateTree(GameObject& go) {
+  // The routines of the whole subtree end in one pass over the routines;
+  // none can start again, the subtree being inactive already.
+  std::unordered_set<const Behaviour*> owners;
+  std::vector<GameObject*> stack{&go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) owners.insert(b);
+    for (Transform* t : g->transform_->children_)
+      if (t->gameObject()->active_self_) stack.push_back(t->gameObject());
+  }
+  routines.StopAllOf(owners);
+  DisableTree(go);
+}
+
+void EngineState::DisableTree(GameObject& go) {
   Ref<GameObject> self(&go);
   std::vector<Ref<Behaviour>> behaviours;
   for (auto& c : go.components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
   for (auto& ref : behaviours) {
     Behaviour* b = ref.get();
-    if (!b) continue;
-    routines.StopAll(b);
-    if (b->live_) Disable(*b);
+    if (b && b->live_) Disable(*b);
   }
   if (!self) return;
   std::vector<Ref<GameObject>> children;
   for (Transform* t : go.transform_->children_) children.emplace_back(t->gameObject());
   for (auto& child : children)
-    if (child && child->active_self_) DeactivateTree(*child);
+    if (child && child->active_self_) DisableTree(*child);
 }
 
 void EngineState::SetEnabled(Behaviour& b, bool enabled) {
@@ -186,8 +226,20 @@ void EngineState::EndConstruction() {
   if (--construction_depth > 0) return;
   auto made = std::move(constructed);
   constructed.clear();
+  // One walk from each object whose parent was not made in this scope covers
+  // the rest; a walk per object would be quadratic in the depth.
+  std::unordered_set<const GameObject*> made_here;
   for (auto& ref : made)
-    if (ref && ref->activeInHierarchy()) ActivateTree(*ref);
+    if (ref) made_here.insert(ref.get());
+  for (auto& ref : made) {
+    if (!ref || !ref->activeInHierarchy()) continue;
+    const Transform* parent = ref->transform_->parent_;
+    if (parent && made_here.contains(parent->gameObject())) continue;
+    ActivateTree(*ref);
+  }
+  // An object moved by an Awake out of the part already walked.
+  for (auto& ref : made)
+    if (ref && ref->activeInHierarchy()) ActivateOwn(*ref);
 }
 
 // ---------------------------------------------------------------- ticking
@@ -270,10 +322,13 @@ void EngineState::Tick() {
   unscaled_time += unscaled_delta;
   ++frame_count;
 
-  // 2. per-frame services
+  // 2. input
+  systems->Run(EnginePhase::Input);
+
+  // 3. per-frame services
   RaiseEvent("frameStarted", frame_started);
 
-  // 3. fixed steps
+  // 4. fixed steps
   const int max_steps = std::max(1, static_cast<int>(std::ceil(maximum_delta / fixed_delta - 1e-9)));
   int steps = 0;
   const double saved_time = time;
@@ -289,7 +344,7 @@ void EngineState::Tick() {
     in_fixed_step = false;
   }
 
-  // 4. Start, including components enabled by another's Start
+  // 5. Start, including components enabled by another's Start
   for (std::size_t i = 0; i < lists[kStart].size(); ++i) {
     Behaviour* b = lists[kStart][i];
     if (!b) continue;
@@ -303,24 +358,22 @@ void EngineState::Tick() {
   }
   Compact(kStart);
 
-  // 5.-7.
+  // 6.-11.
+  systems->Run(EnginePhase::PreUpdate);
   RunList(kUpdate, [](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
   routines.Tick(frame_count, time, RealTime());
+  systems->Run(EnginePhase::AfterRoutines);
   RunList(kLate, [](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  systems->Run(EnginePhase::AfterLateUpdate);
 
-  // 8. end of frame
-  auto queue = std::move(destroy_queue);
-  destroy_queue.clear();
-  for (auto& ref : queue)
-    if (Object* o = ref.get()) DestroyNow(o);
-  // Destroys requested by OnDestroy also happen in this frame.
+  // 12. end of frame; destroys requested by OnDestroy also happen in it
   while (!destroy_queue.empty()) {
-    auto more = std::move(destroy_queue);
+    auto queue = std::move(destroy_queue);
     destroy_queue.clear();
-    for (auto& ref : more)
-      if (Object* o = ref.get()) DestroyNow(o);
+    DestroyQueued(std::move(queue));
   }
   ApplyPendingLoad();
+  systems->Run(EnginePhase::EndOfFrame);
   if (quit_requested && !quit_delivered) {
     quit_delivered = true;
     DeliverToLive([](Behaviour& b, bool) { Guard(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); }, false);
@@ -362,9 +415,7 @@ void EngineState::LoadNow(int build_index, LoadSceneMode mode) {
       if (s.loaded && handle != dont_destroy_scene) unload.push_back(handle);
     for (int handle : unload) {
       auto roots = scenes.at(handle).roots;
-      std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
-      for (auto& r : refs)
-        if (r) DestroyGameObjectNow(*r);
+      DestroyGameObjectsNow(roots);
       scenes.at(handle).loaded = false;
       scenes.at(handle).roots.clear();
       RaiseEvent("sceneUnloaded", scene_unloaded, Scene(handle));
@@ -405,41 +456,109 @@ void EngineState::DestroyNow(Object* object) {
 }
 
 void EngineState::DestroyGameObjectNow(GameObject& go) {
-  if (go.destroying_) return;
-  // The whole subtree, parents first, fixed before any user code runs.
-  std::vector<GameObject*> tree;
-  auto collect = [&](auto&& self, GameObject& g) -> void {
-    g.destroying_ = true;
-    tree.push_back(&g);
-    for (Transform* child : g.transform_->children_) self(self, *child->gameObject());
+  GameObject* one[] = {&go};
+  DestroyGameObjectsNow(one);
+}
+
+// Linear in the number of objects: the routines of every tree end in one
+// pass before and one after the moments (OnDisable or OnDestroy may start
+// routines on objects still being destroyed), and each parent's child list
+// or scene's root list is compacted once.
+void EngineState::DestroyGameObjectsNow(std::span<GameObject* const> tops) {
+  // Each tree, parents first, fixed before any user code runs.
+  std::vector<std::vector<GameObject*>> trees;
+  std::unordered_set<const Behaviour*> owners;
+  for (GameObject* top : tops) {
+    if (top->destroying_) continue;
+    std::vector<GameObject*>& tree = trees.emplace_back();
+    // Depth-first, children in sibling order; an object already being
+    // destroyed (queued earlier, or by an outer call) is left to that call.
+    top->destroying_ = true;
+    std::vector<GameObject*> stack{top};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      tree.push_back(g);
+      for (auto& c : g->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) owners.insert(b);
+      auto& children = g->transform_->children_;
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* child = (*it)->gameObject();
+        if (child->destroying_) continue;
+        child->destroying_ = true;
+        stack.push_back(child);
+      }
+    }
+  }
+  if (trees.empty()) return;
+  routines.StopAllOf(owners);
+
+  for (auto& tree : trees) {
+    for (GameObject* g : tree) {
+      for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+        if (!b) continue;
+        if (b->live_) Disable(*b);
+        if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+      }
+    }
+  }
+  routines.StopAllOf(owners);
+
+  std::unordered_set<const GameObject*> top_set;
+  std::vector<std::vector<Transform*>*> child_lists;
+  std::vector<int> root_lists;
+  for (auto& tree : trees) {
+    GameObject* top = tree.front();
+    top_set.insert(top);
+    if (Transform* parent = top->transform_->parent_)
+      child_lists.push_back(&parent->children_);
+    else
+      root_lists.push_back(top->scene_);
+  }
+  std::sort(child_lists.begin(), child_lists.end());
+  child_lists.erase(std::unique(child_lists.begin(), child_lists.end()), child_lists.end());
+  for (auto* list : child_lists)
+    std::erase_if(*list, [&](Transform* t) { return top_set.contains(t->gameObject()); });
+  std::sort(root_lists.begin(), root_lists.end());
+  root_lists.erase(std::unique(root_lists.begin(), root_lists.end()), root_lists.end());
+  for (int scene : root_lists)
+    if (SceneData* data = FindScene(scene))
+      std::erase_if(data->roots, [&](GameObject* g) { return top_set.contains(g); });
+
+  for (auto& tree : trees) {
+    for (GameObject* g : tree) {
+      for (auto& c : g->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+          for (int l = 0; l < 4; ++l) ListRemove(static_cast<List>(l), *b);
+        c->MarkDestroyed();
+      }
+      g->MarkDestroyed();
+    }
+  }
+  for (auto& tree : trees)
+    for (GameObject* g : tree) objects.erase(g);
+}
+
+void EngineState::DestroyQueued(std::vector<Ref<Object>> queue) {
+  // Runs of objects go in one batch; a component waits for the objects
+  // queued before it, keeping the order of the calls.
+  std::vector<GameObject*> run;
+  auto flush = [&] {
+    DestroyGameObjectsNow(run);
+    run.clear();
   };
-  collect(collect, go);
-
-  for (GameObject* g : tree) {
-    for (std::size_t i = 0; i < g->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
-      if (!b) continue;
-      routines.StopAll(b);
-      if (b->live_) Disable(*b);
-      if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+  for (auto& ref : queue) {
+    Object* o = ref.get();
+    if (!o) continue;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+      run.push_back(go);
+    } else {
+      flush();
+      if (ref) DestroyNow(ref.get());
     }
   }
-
-  if (Transform* parent = go.transform_->parent_) {
-    auto& siblings = parent->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
-  } else {
-    RemoveRoot(go);
-  }
-  for (GameObject* g : tree) {
-    for (auto& c : g->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-        for (int l = 0; l < 4; ++l) ListRemove(static_cast<List>(l), *b);
-      c->MarkDestroyed();
-    }
-    g->MarkDestroyed();
-  }
-  for (GameObject* g : tree) objects.erase(g);
+  flush();
 }
 
 void EngineState::DestroyComponentNow(Component& c) {
@@ -457,6 +576,7 @@ void EngineState::DestroyComponentNow(Component& c) {
     if (b->live_) Disable(*b);
     if (alive && b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
     if (!alive) return;
+    routines.StopAll(b);  // one started by its own OnDisable or OnDestroy
     for (int l = 0; l < 4; ++l) ListRemove(static_cast<List>(l), *b);
   }
   auto& comps = go->components_;
@@ -468,11 +588,9 @@ void EngineState::DestroyComponentNow(Component& c) {
 
 void EngineState::DestroyAll() {
   for (int pass = 0; pass < 8 && !objects.empty(); ++pass) {
-    std::vector<Ref<GameObject>> roots;
-    for (auto& [handle, s] : scenes)
-      for (GameObject* g : s.roots) roots.emplace_back(g);
-    for (auto& r : roots)
-      if (r) DestroyGameObjectNow(*r);
+    std::vector<GameObject*> roots;
+    for (auto& [handle, s] : scenes) roots.insert(roots.end(), s.roots.begin(), s.roots.end());
+    DestroyGameObjectsNow(roots);
   }
   routines.Clear();
   objects.clear();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,8 @@ class BuildSettings;
 }
 
 namespace vexora::detail {
+
+class SystemRegistry;
 
 class EngineState {
  public:
@@ -80,7 +83,14 @@ class EngineState {
   void SetActive(GameObject& go, bool active);
   void SetEnabled(Behaviour& b, bool enabled);
   void ActivateTree(GameObject& go);
+  // Awake and OnEnable of the object's own components; false when a moment
+  // destroyed the object.
+  bool ActivateOwn(GameObject& go);
   void DeactivateTree(GameObject& go);
+  void DisableTree(GameObject& go);
+  // Recomputes the cached active-in-hierarchy flag below `go` after its
+  // own flag or its parent changed.
+  void RefreshActiveInHierarchy(GameObject& go);
   void OnParentChanged(GameObject& go, bool was_active);
 
   // ---- construction scopes: components added while one is open wake only
@@ -95,6 +105,8 @@ class EngineState {
   void Destroy(Object* object);
   void DestroyNow(Object* object);
   void DestroyGameObjectNow(GameObject& go);
+  void DestroyGameObjectsNow(std::span<GameObject* const> tops);
+  void DestroyQueued(std::vector<Ref<Object>> queue);
   void DestroyComponentNow(Component& c);
   void DestroyAll();
 
@@ -114,6 +126,8 @@ class EngineState {
   void RunList(List l, F&& call);
 
   RoutineScheduler routines;
+  // Shared so that a SystemHandle can outlive the engine.
+  std::shared_ptr<SystemRegistry> systems;
   bool in_tick = false;
   bool quit_requested = false;
   bool quit_delivered = false;

@@ -73,6 +73,13 @@ void RoutineScheduler::StopAll(Behaviour* owner) {
   Sweep();
 }
 
+void RoutineScheduler::StopAllOf(const std::unordered_set<const Behaviour*>& owners) {
+  if (owners.empty()) return;
+  for (auto& t : tasks_)
+    if (!t->dead && owners.contains(t->owner)) Kill(*t);
+  Sweep();
+}
+
 void RoutineScheduler::Tick(std::int64_t frame, double scaled_time, double real_time) {
   ++iterating_;
   const std::size_t count = tasks_.size();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/detail/RoutineTask.h"
@@ -19,6 +20,8 @@ class RoutineScheduler {
   std::uint64_t Start(Behaviour* owner, Routine routine);
   void Stop(Behaviour* owner, std::uint64_t id);
   void StopAll(Behaviour* owner);
+  // StopAll for many owners in one pass over the routines (bulk destroys).
+  void StopAllOf(const std::unordered_set<const Behaviour*>& owners);
   // Resumes each routine whose wait is over in this frame.
   void Tick(std::int64_t frame, double scaled_time, double real_time);
   void Clear();
