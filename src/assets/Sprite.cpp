@@ -25,4 +25,9 @@ std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, const Rect& rect, con
 Sprite::Sprite(Texture2D* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit, std::string name)
     : Object(std::move(name)), texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {}
 
+void Sprite::SetBorder(const Vector4& border) {
+  auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  border_ = Vector4(clean(border.x), clean(border.y), clean(border.z), clean(border.w));
+}
+
 }  // namespace vexora

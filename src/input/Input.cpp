@@ -15,7 +15,7 @@ constexpr std::size_t kKeySlots = 512;
 
 struct InputState {
   std::shared_ptr<InputSource> source;
-  Engine* hooked = nullptr;  // the engine whose frame start reads the source
+  SystemHandle system;  // the reading in the engine's Input phase
   bool mouse_as_touch = false;
 
   InputFrame frame;
@@ -35,15 +35,13 @@ std::size_t Slot(KeyCode key) {
   return k < kKeySlots ? k : 0;
 }
 
-// Hooks the reading to the start of the current engine's frames.
+// Reads the source in the current engine's Input phase.
 void Hook() {
   InputState& s = S();
+  s.system.Reset();
   Engine* engine = Engine::TryCurrent();
-  if (!s.source || engine == s.hooked || engine == nullptr) return;
-  s.hooked = engine;
-  engine->frameStarted().Add([engine] {
-    if (S().hooked == engine) Input::Read();
-  });
+  if (!s.source || engine == nullptr) return;
+  s.system = engine->AddSystem(EnginePhase::Input, 0, "Input", [] { Input::Read(); });
 }
 
 void DeriveTouches(InputState& s, const std::vector<InputContact>& now) {
@@ -81,6 +79,7 @@ void DeriveTouches(InputState& s, const std::vector<InputContact>& now) {
 
 void Input::Install(std::shared_ptr<InputSource> source) {
   InputState& s = S();
+  s.system.Reset();
   const bool mouse_as_touch = s.mouse_as_touch;
   s = InputState{};
   s.mouse_as_touch = mouse_as_touch;

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "ui/detail/CameraBridge.h"
-#include "ui/detail/UiScreen.h"
+#include "vexora/render/Screen.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
@@ -116,7 +116,7 @@ void Canvas::DriveRootRect() {
   if (!rt) return;
   // Screen-space camera canvases are laid out in screen pixels as well;
   // the camera is used to reach them (see eventCamera).
-  const Vector2 screen = detail::UiScreenSize();
+  const Vector2 screen = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const float s = scale_factor_;
   rt->SetLocalRotation(Quaternion::identity);
   rt->SetLocalScale(Vector3(s, s, s));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/detail/UiScreen.h"
+#include "vexora/render/Screen.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Mathf.h"
 #include "vexora/ui/Canvas.h"
@@ -33,7 +33,7 @@ void CanvasScaler::Apply() {
   if (!canvas || !canvas->isRootCanvas()) return;
   if (canvas->renderMode == RenderMode::WorldSpace) return;
   canvas->referencePixelsPerUnit = referencePixelsPerUnit;
-  canvas->SetScaleFactor(ScaleFor(detail::UiScreenSize()));
+  canvas->SetScaleFactor(ScaleFor(Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))));
 }
 
 void CanvasScaler::OnEnable() {

@@ -44,18 +44,16 @@ void EventSystem::OnEnable() {
   Live().push_back(this);
   if (Engine* e = Engine::TryCurrent()) {
     Ref<EventSystem> self(this);
-    frame_hook_ = e->frameStarted().Add([self] {
+    system_ = e->AddSystem(EnginePhase::PreUpdate, 0, "EventSystem", [self] {
       if (EventSystem* s = self.get(); s && s == current()) s->Process();
     });
-    hooked_engine_ = e;
   }
 }
 
 void EventSystem::OnDisable() {
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (Engine* e = Engine::TryCurrent(); e && e == hooked_engine_) e->frameStarted().Remove(frame_hook_);
-  hooked_engine_ = nullptr;
+  system_.Reset();
   pointers_.clear();
 }
 

@@ -66,10 +66,7 @@ void Graphic::Rebuild() {
 void Graphic::OnPopulateMesh(UiMesh& mesh) const {
   const RectTransform* rt = rectTransform();
   if (!rt) return;
-  const Rect r = rt->rect();
-  const Vector2 pos[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-  const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  mesh.AddQuad(pos, uv, color_);
+  SpriteGeometry::Simple(rt->rect(), Rect(0, 0, 1, 1), mesh.vertices);
 }
 
 void Graphic::UpdateTexture(CanvasRenderer& renderer) const { renderer.SetTexture(nullptr); }

@@ -116,8 +116,7 @@ void RegisterGraphics() {
         .VX_PROP("fillClockwise", fillClockwise, SetFillClockwise)
         .VX_PROP("preserveAspect", preserveAspect, SetPreserveAspect)
         .Field("fillCenter", &Image::fillCenter)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
-        .Field("border", &Image::border);
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
   }
   if (Missing<Text>()) {
     auto b = ComponentRegistry::Register<Text>("Text");

@@ -15,6 +15,7 @@
 #include "vexora/core/Rect.h"
 #include "vexora/core/Ref.h"
 #include "vexora/core/Vector2.h"
+#include "vexora/core/Vector4.h"
 
 namespace vexora {
 
@@ -38,6 +39,10 @@ class Sprite : public Object {
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   // The rectangle's size in world units.
   Vector2 worldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+  // The nine-slice border in pixels: left, bottom, right, top (x, y, z, w).
+  // Negative or non-finite values count as 0.
+  const Vector4& border() const { return border_; }
+  void SetBorder(const Vector4& border);
 
  private:
   Sprite(Texture2D* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit, std::string name);
@@ -46,6 +51,7 @@ class Sprite : public Object {
   Rect rect_;
   Vector2 pivot_;
   float pixelsPerUnit_;
+  Vector4 border_{0, 0, 0, 0};
 };
 
 }  // namespace vexora

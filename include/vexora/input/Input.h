@@ -1,8 +1,8 @@
 #pragma once
 // The input facade: touches, mouse and keys as they are in the current frame.
 //
-// Input is read once per frame, at the start of Engine::Tick, from the
-// installed InputSource (Install); every query during the frame answers from
+// Input is read once per frame, in the engine's Input phase at the start of
+// Engine::Tick, from the installed InputSource (Install); every query during the frame answers from
 // that one reading. Edges (GetKeyDown, GetMouseButtonUp, touch Began/Ended)
 // hold for exactly the frame in which the change was first seen.
 //

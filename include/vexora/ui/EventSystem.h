@@ -1,8 +1,8 @@
 #pragma once
 // Turns the pointers of Input into interface events, once per frame.
 //
-// Each frame (at frame start, after Input was read; Process() runs it by
-// hand) every touch, or the mouse when no finger is down, is raycast
+// Each frame (in the engine's PreUpdate phase: after Start, before Update;
+// Process() runs it by hand) every touch, or the mouse when no finger is down, is raycast
 // through every GraphicRaycaster (front to back: canvases later in draw
 // order first) and its events are sent to the nearest handler up the
 // hierarchy of the top hit:
@@ -30,6 +30,7 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Event.h"
 #include "vexora/core/Ref.h"
+#include "vexora/core/SystemHandle.h"
 #include "vexora/core/Vector2.h"
 #include "vexora/ui/PointerEventData.h"
 #include "vexora/ui/RaycastResult.h"
@@ -77,8 +78,7 @@ class EventSystem : public Behaviour {
   bool selecting_ = false;
   std::map<int, PointerEventData> pointers_;
   std::vector<RaycastResult> hits_;
-  EventToken frame_hook_ = 0;
-  const void* hooked_engine_ = nullptr;
+  SystemHandle system_;
 };
 
 }  // namespace vexora

@@ -2,8 +2,8 @@
 // An interface image: a sprite drawn over the rectangle.
 //   Simple  the sprite stretched over the rectangle (or fitted inside it,
 //           centred, with preserveAspect)
-//   Sliced  nine-slice: corners kept at their size, edges and centre
-//           stretched (the sprite's border; none means Simple)
+//   Sliced  nine-slice by the sprite's border: corners kept at their
+//           size, edges and centre stretched
 //   Tiled   the sprite repeated at its native size from the bottom-left
 //           corner, cut at the far edges
 //   Filled  the part given by fillAmount (0 empty .. 1 full) of the
@@ -16,7 +16,7 @@
 
 #include "vexora/assets/Sprite.h"
 #include "vexora/core/Ref.h"
-#include "vexora/core/Vector4.h"
+#include "vexora/render/SpriteGeometry.h"
 #include "vexora/ui/Graphic.h"
 
 namespace vexora {
@@ -24,11 +24,8 @@ namespace vexora {
 class Image : public Graphic {
  public:
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-  enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
-  // fillOrigin values: Horizontal left 0 / right 1; Vertical bottom 0 / top 1;
-  // Radial90 corners bottom-left 0, top-left 1, top-right 2, bottom-right 3;
-  // Radial180 edges bottom 0, left 1, top 2, right 3; Radial360 start
-  // bottom 0, right 1, top 2, left 3.
+  // The fill methods and origins of SpriteGeometry.
+  using FillMethod = vexora::FillMethod;
 
   Ref<Sprite> sprite() const { return sprite_; }
   void SetSprite(Sprite* s);
@@ -47,8 +44,6 @@ class Image : public Graphic {
   void SetPreserveAspect(bool on);
   bool fillCenter = true;
   float pixelsPerUnitMultiplier = 1.0f;
-  // The sprite's nine-slice border in pixels: left, bottom, right, top.
-  Vector4 border;
 
   float pixelsPerUnit() const;
   // The rectangle takes the sprite's native size.
