@@ -216,8 +216,8 @@ void EventSystem::EnterExit(PointerEventData& data, GameObject* over) {
     // Leaving everything (or coming from nowhere): exits to all hovered.
     std::vector<Ref<GameObject>> hovered = std::move(data.hovered);
     data.hovered.clear();
-    for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
-      ExecuteEvents::Execute<IPointerExitHandler>(it->get(), data, &IPointerExitHandler::OnPointerExit);
+    for (const Ref<GameObject>& h : hovered)
+      ExecuteEvents::Execute<IPointerExitHandler>(h.get(), data, &IPointerExitHandler::OnPointerExit);
     data.pointerEnter = nullptr;
     if (!over) return;
   }
