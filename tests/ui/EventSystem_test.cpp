@@ -63,14 +63,14 @@ class EventSystemTest : public test::UiFixture {
 };
 
 TEST_F(EventSystemTest, RaycastsHitFrontToBackAndSkipGraphicsThatTakeNoHits) {
-  RectTransform* back = Rect("back", canvas(), {0, 0}, {400, 400});
-  Rect("front", canvas(), {0, 0}, {100, 100});
-  Rect("child of back", back, {0, 0}, {50, 50});
-  RectTransform* ghost = Rect("ghost", canvas(), {0, 0}, {100, 100});
+  RectTransform* back = AddRect("back", canvas(), {0, 0}, {400, 400});
+  AddRect("front", canvas(), {0, 0}, {100, 100});
+  AddRect("child of back", back, {0, 0}, {50, 50});
+  RectTransform* ghost = AddRect("ghost", canvas(), {0, 0}, {100, 100});
   ghost->GetComponent<Image>()->raycastTarget = false;
   // A canvas with a higher sorting order is in front of the others.
   RectTransform* top = MakeCanvas("Top", 5);
-  Rect("popup", top, {0, 0}, {60, 60});
+  AddRect("popup", top, {0, 0}, {60, 60});
 
   PointerEventData data;
   data.position = {640, 360};
@@ -90,9 +90,9 @@ TEST_F(EventSystemTest, RaycastsHitFrontToBackAndSkipGraphicsThatTakeNoHits) {
 }
 
 TEST_F(EventSystemTest, AMaskClipsHitsToItsRectangle) {
-  RectTransform* viewport = Rect("viewport", canvas(), {0, 0}, {100, 100});
+  RectTransform* viewport = AddRect("viewport", canvas(), {0, 0}, {100, 100});
   viewport->gameObject()->AddComponent<Mask>();
-  Rect("item", viewport, {0, 80}, {100, 100});  // half out of the viewport, at the top
+  AddRect("item", viewport, {0, 80}, {100, 100});  // half out of the viewport, at the top
   PointerEventData data;
   data.position = {640, 360 + 100};
   std::vector<RaycastResult> hits;
@@ -105,16 +105,16 @@ TEST_F(EventSystemTest, AMaskClipsHitsToItsRectangle) {
 }
 
 TEST_F(EventSystemTest, ATapClicksTheNearestHandlerUpTheHierarchy) {
-  RectTransform* button = Rect("button", canvas(), {0, 0}, {200, 80});
+  RectTransform* button = AddRect("button", canvas(), {0, 0}, {200, 80});
   button->gameObject()->AddComponent<Listener>();
-  Rect("label", button, {0, 0}, {100, 20});  // hit first, handles nothing
+  AddRect("label", button, {0, 0}, {100, 20});  // hit first, handles nothing
   Tap({640, 360});
   EXPECT_EQ(j, (test::Journal{"button enter", "button down", "button up", "button click", "button exit"}));
 }
 
 TEST_F(EventSystemTest, AReleaseAwayFromThePressedObjectIsNoClick) {
-  Rect("a", canvas(), {-200, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
-  Rect("b", canvas(), {200, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
+  AddRect("a", canvas(), {-200, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
+  AddRect("b", canvas(), {200, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
   PointerDown({440, 360});
   PointerMove({840, 360});
   PointerUp();
@@ -122,9 +122,9 @@ TEST_F(EventSystemTest, AReleaseAwayFromThePressedObjectIsNoClick) {
 }
 
 TEST_F(EventSystemTest, ADragStartsPastTheThresholdAndTakesTheClickAway) {
-  RectTransform* list = Rect("list", canvas(), {0, 0}, {400, 400});
+  RectTransform* list = AddRect("list", canvas(), {0, 0}, {400, 400});
   list->gameObject()->AddComponent<Dragger>();
-  Rect("row", list, {0, 0}, {400, 50})->gameObject()->AddComponent<Listener>();
+  AddRect("row", list, {0, 0}, {400, 50})->gameObject()->AddComponent<Listener>();
   // 9 pixels: under the threshold of 10, no drag; then past it.
   PointerDown({640, 360});
   PointerMove({649, 360});
@@ -136,15 +136,15 @@ TEST_F(EventSystemTest, ADragStartsPastTheThresholdAndTakesTheClickAway) {
 }
 
 TEST_F(EventSystemTest, ADragReleasedOverAnotherObjectDropsOnIt) {
-  Rect("card", canvas(), {-200, 0}, {100, 100})->gameObject()->AddComponent<Dragger>();
-  Rect("slot", canvas(), {200, 0}, {100, 100})->gameObject()->AddComponent<Dropper>();
+  AddRect("card", canvas(), {-200, 0}, {100, 100})->gameObject()->AddComponent<Dragger>();
+  AddRect("slot", canvas(), {200, 0}, {100, 100})->gameObject()->AddComponent<Dropper>();
   Drag({440, 360}, {840, 360}, 2);
   const test::Journal tail(j.end() - 3, j.end());
   EXPECT_EQ(tail, (test::Journal{"card up", "slot drop", "card end drag"}));
 }
 
 TEST_F(EventSystemTest, APressSelectsTheButtonAndAPressOnNothingClearsTheSelection) {
-  RectTransform* ok = Rect("ok", canvas(), {0, 0}, {100, 100});
+  RectTransform* ok = AddRect("ok", canvas(), {0, 0}, {100, 100});
   Button* button = ok->gameObject()->AddComponent<Button>();
   int clicks = 0;
   button->onClick().AddListener([&] { ++clicks; });
@@ -159,7 +159,7 @@ TEST_F(EventSystemTest, APressSelectsTheButtonAndAPressOnNothingClearsTheSelecti
 }
 
 TEST_F(EventSystemTest, ButtonStatesFollowThePointer) {
-  RectTransform* ok = Rect("ok", canvas(), {0, 0}, {100, 100});
+  RectTransform* ok = AddRect("ok", canvas(), {0, 0}, {100, 100});
   Button* button = ok->gameObject()->AddComponent<Button>();
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Normal);
   PointerDown({640, 360});
@@ -172,7 +172,7 @@ TEST_F(EventSystemTest, ButtonStatesFollowThePointer) {
 }
 
 TEST_F(EventSystemTest, EventTriggerEntriesRunForTheirEventTypeOnly) {
-  RectTransform* area = Rect("area", canvas(), {0, 0}, {100, 100});
+  RectTransform* area = AddRect("area", canvas(), {0, 0}, {100, 100});
   auto* trigger = area->gameObject()->AddComponent<EventTrigger>();
   trigger->Add(EventTriggerType::PointerDown, [&](PointerEventData& e) {
     j.push_back("down at " + std::to_string(static_cast<int>(e.position.x)));
@@ -186,7 +186,7 @@ TEST_F(EventSystemTest, EventTriggerEntriesRunForTheirEventTypeOnly) {
 }
 
 TEST_F(EventSystemTest, TheMouseClicksWhenNoFingerIsDown) {
-  Rect("button", canvas(), {0, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
+  AddRect("button", canvas(), {0, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
   input().MoveMouse({640, 360});
   input().HoldMouseButton(0, 1);
   Steps(3);
@@ -195,8 +195,8 @@ TEST_F(EventSystemTest, TheMouseClicksWhenNoFingerIsDown) {
 }
 
 TEST_F(EventSystemTest, TwoFingersPressTwoButtonsAtOnce) {
-  Rect("left", canvas(), {-300, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
-  Rect("right", canvas(), {300, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
+  AddRect("left", canvas(), {-300, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
+  AddRect("right", canvas(), {300, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
   input().TouchPath(0, {{340, 360}, {340, 360}});
   input().TouchPath(1, {{940, 360}});
   Steps(3);

@@ -19,7 +19,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 
 // A 400 x 200 parent with its pivot at the centre; children placed in it.
 TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangleInItsParent) {
-  RectTransform* parent = Rect("parent", canvas(), {0, 0}, {400, 200}, false);
+  RectTransform* parent = AddRect("parent", canvas(), {0, 0}, {400, 200}, false);
   struct Case {
     Vector2 amin, amax, pivot, pos, size;
     float x, y, w, h;      // expected rect (relative to the pivot)
@@ -35,7 +35,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangleInItsParent) 
       {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 40}, -200, 0, 400, 40, 440, 270},
   };
   for (const Case& c : cases) {
-    RectTransform* rt = Rect("child", parent, {0, 0}, {0, 0}, false);
+    RectTransform* rt = AddRect("child", parent, {0, 0}, {0, 0}, false);
     rt->SetAnchorMin(c.amin);
     rt->SetAnchorMax(c.amax);
     rt->SetPivot(c.pivot);
@@ -54,8 +54,8 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangleInItsParent) 
 }
 
 TEST_F(RectTransformTest, OffsetsMoveOneCornerAndKeepTheOther) {
-  RectTransform* parent = Rect("parent", canvas(), {0, 0}, {400, 200}, false);
-  RectTransform* rt = Rect("child", parent, {0, 0}, {0, 0}, false);
+  RectTransform* parent = AddRect("parent", canvas(), {0, 0}, {400, 200}, false);
+  RectTransform* rt = AddRect("child", parent, {0, 0}, {0, 0}, false);
   rt->SetAnchorMin({0, 0});
   rt->SetAnchorMax({1, 1});
   rt->SetOffsetMin({10, 20});
@@ -69,8 +69,8 @@ TEST_F(RectTransformTest, OffsetsMoveOneCornerAndKeepTheOther) {
 }
 
 TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsGivesTheSizeWhateverTheAnchors) {
-  RectTransform* parent = Rect("parent", canvas(), {0, 0}, {400, 200}, false);
-  RectTransform* rt = Rect("child", parent, {12, 0}, {0, 0}, false);
+  RectTransform* parent = AddRect("parent", canvas(), {0, 0}, {400, 200}, false);
+  RectTransform* rt = AddRect("child", parent, {12, 0}, {0, 0}, false);
   rt->SetAnchorMin({0.25f, 0});
   rt->SetAnchorMax({0.75f, 1});
   rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 50);
@@ -82,15 +82,15 @@ TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsGivesTheSizeWhateverTheAnchor
 }
 
 TEST_F(RectTransformTest, StretchedChildrenFollowTheirParentsSizeAndPinnedOnesTheirAnchor) {
-  RectTransform* parent = Rect("parent", canvas(), {0, 0}, {400, 200}, false);
-  RectTransform* fill = Rect("fill", parent, {0, 0}, {0, 0}, false);
+  RectTransform* parent = AddRect("parent", canvas(), {0, 0}, {400, 200}, false);
+  RectTransform* fill = AddRect("fill", parent, {0, 0}, {0, 0}, false);
   fill->SetAnchorMin({0, 0});
   fill->SetAnchorMax({1, 1});
-  RectTransform* corner = Rect("corner", parent, {0, 0}, {20, 20}, false);
+  RectTransform* corner = AddRect("corner", parent, {0, 0}, {20, 20}, false);
   corner->SetAnchorMin({1, 1});
   corner->SetAnchorMax({1, 1});
   corner->SetAnchoredPosition({-10, -10});
-  RectTransform* grandchild = Rect("inner", fill, {0, 0}, {0, 0}, false);
+  RectTransform* grandchild = AddRect("inner", fill, {0, 0}, {0, 0}, false);
   grandchild->SetAnchorMin({0, 0});
   grandchild->SetAnchorMax({0.5f, 1});
 
@@ -104,29 +104,29 @@ TEST_F(RectTransformTest, StretchedChildrenFollowTheirParentsSizeAndPinnedOnesTh
 }
 
 TEST_F(RectTransformTest, SetParentKeepsTheWorldPlacementOrTheLayoutValues) {
-  RectTransform* a = Rect("a", canvas(), {-200, 0}, {200, 200}, false);
-  RectTransform* b = Rect("b", canvas(), {200, 100}, {100, 100}, false);
+  RectTransform* a = AddRect("a", canvas(), {-200, 0}, {200, 200}, false);
+  RectTransform* b = AddRect("b", canvas(), {200, 100}, {100, 100}, false);
 
-  RectTransform* kept_world = Rect("world", a, {10, 10}, {50, 50}, false);
+  RectTransform* kept_world = AddRect("world", a, {10, 10}, {50, 50}, false);
   const Vector3 before = kept_world->position();
   kept_world->SetParent(b, true);
   EXPECT_EQ(kept_world->position(), before);
   EXPECT_EQ(kept_world->anchoredPosition(), Vector2(-390, -90));
 
-  RectTransform* kept_layout = Rect("layout", a, {10, 10}, {50, 50}, false);
+  RectTransform* kept_layout = AddRect("layout", a, {10, 10}, {50, 50}, false);
   kept_layout->SetParent(b, false);
   EXPECT_EQ(kept_layout->anchoredPosition(), Vector2(10, 10));
   EXPECT_EQ(kept_layout->sizeDelta(), Vector2(50, 50));
   EXPECT_NEAR(kept_layout->position().x, 640 + 200 + 10, 1e-3f);
 
   // Through the Transform interface, as generic code calls it.
-  RectTransform* generic = Rect("generic", a, {5, 5}, {50, 50}, false);
+  RectTransform* generic = AddRect("generic", a, {5, 5}, {50, 50}, false);
   static_cast<Transform*>(generic)->SetParent(b, false);
   EXPECT_EQ(generic->anchoredPosition(), Vector2(5, 5));
 }
 
 TEST_F(RectTransformTest, MovingThroughTheTransformMovesTheAnchoredPosition) {
-  RectTransform* rt = Rect("r", canvas(), {0, 0}, {10, 10}, false);
+  RectTransform* rt = AddRect("r", canvas(), {0, 0}, {10, 10}, false);
   rt->SetPosition(Vector3(700, 400, 0));
   EXPECT_EQ(rt->anchoredPosition(), Vector2(60, 40));
 }

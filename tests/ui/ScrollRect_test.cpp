@@ -17,13 +17,13 @@ namespace {
 class ScrollRectTest : public test::UiFixture {
  protected:
   ScrollRectTest() {
-    RectTransform* view = Rect("view", canvas(), {0, 0}, {400, 400});
-    content = Rect("content", view, {0, 0}, {0, 1000}, false);
+    RectTransform* view = AddRect("view", canvas(), {0, 0}, {400, 400});
+    content = AddRect("content", view, {0, 0}, {0, 1000}, false);
     content->SetAnchorMin({0, 1});
     content->SetAnchorMax({1, 1});
     content->SetPivot({0.5f, 1});
     content->SetAnchoredPosition({0, 0});
-    for (int i = 0; i < 10; ++i) Rect("row" + std::to_string(i), content, {0, -50.0f - 100.0f * i}, {400, 100});
+    for (int i = 0; i < 10; ++i) AddRect("row" + std::to_string(i), content, {0, -50.0f - 100.0f * i}, {400, 100});
     scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->horizontal = false;
@@ -109,8 +109,8 @@ TEST_F(ScrollRectTest, TheWheelScrollsBySensitivity) {
 }
 
 TEST_F(ScrollRectTest, AScrollbarShowsTheVisibleShareAndDrivesThePosition) {
-  RectTransform* bar = Rect("bar", canvas(), {250, 0}, {20, 400});
-  RectTransform* handle = Rect("handle", bar, {0, 0}, {0, 0});
+  RectTransform* bar = AddRect("bar", canvas(), {250, 0}, {20, 400});
+  RectTransform* handle = AddRect("handle", bar, {0, 0}, {0, 0});
   handle->SetAnchorMin({0, 0});
   handle->SetAnchorMax({1, 1});
   auto* scrollbar = bar->gameObject()->AddComponent<Scrollbar>();

@@ -17,7 +17,7 @@ class ToggleTest : public test::UiFixture {
   ToggleTest() {
     group = GameObject::Create("group")->AddComponent<ToggleGroup>();
     for (int i = 0; i < 3; ++i) {
-      RectTransform* rt = Rect("t" + std::to_string(i), canvas(), {-200.0f + 200.0f * i, 0}, {100, 100});
+      RectTransform* rt = AddRect("t" + std::to_string(i), canvas(), {-200.0f + 200.0f * i, 0}, {100, 100});
       Toggle* t = rt->gameObject()->AddComponent<Toggle>();
       t->SetIsOnWithoutNotify(i == 0);
       t->SetGroup(group);
@@ -55,7 +55,7 @@ TEST_F(ToggleTest, SettingWithoutNotifyChangesTheGroupSilently) {
 }
 
 TEST_F(ToggleTest, TheCheckmarkShowsTheState) {
-  RectTransform* mark = Rect("mark", toggles[1]->transform(), {0, 0}, {20, 20});
+  RectTransform* mark = AddRect("mark", toggles[1]->transform(), {0, 0}, {20, 20});
   toggles[1]->graphic = mark->GetComponent<Image>();
   toggles[1]->SetIsOn(true);
   EXPECT_EQ(mark->GetComponent<CanvasRenderer>()->GetAlpha(), 1.0f);

@@ -3,7 +3,7 @@
 // system, and helpers that build rectangles on an overlay canvas and move a
 // finger over them one frame per call.
 //
-//   RectTransform* ok = Rect("ok", canvas(), {0, 0}, {200, 80});
+//   RectTransform* ok = AddRect("ok", canvas(), {0, 0}, {200, 80});
 //   auto* b = ok->gameObject()->AddComponent<Button>();
 //   Tap(Center(ok));                   // press frame, release frame
 //   Drag({640, 300}, {640, 500}, 4);   // press, four moves, release
@@ -53,7 +53,7 @@ class UiFixture : public EngineFixture {
   }
   // A rectangle of `size` at `pos` (pivot and anchors at the parent's
   // centre), with an Image that takes hits unless `image` is false.
-  static RectTransform* Rect(const std::string& name, Transform* parent, Vector2 pos, Vector2 size,
+  static RectTransform* AddRect(const std::string& name, Transform* parent, Vector2 pos, Vector2 size,
                              bool image = true) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
