@@ -1,6 +1,6 @@
 #include "vexora/core/Clock.h"
 
-#include <cassert>
+#include "vexora/core/Check.h"
 
 namespace vexora {
 
@@ -47,7 +47,7 @@ std::int64_t ManualClock::UnixMillis() const {
 }
 
 void ManualClock::Advance(double seconds) {
-  assert(seconds >= 0);
+  VEXORA_CHECK(seconds >= 0, "ManualClock::Advance goes forward only");
   {
     std::lock_guard lock(mutex_);
     now_ += seconds;
@@ -58,7 +58,7 @@ void ManualClock::Advance(double seconds) {
 void ManualClock::Set(double seconds) {
   {
     std::lock_guard lock(mutex_);
-    assert(seconds >= now_);
+    VEXORA_CHECK(seconds >= now_, "ManualClock::Set goes forward only");
     now_ = seconds;
   }
   changed_.notify_all();

@@ -13,10 +13,14 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return detail::State().CreateObject(std::move(name), nullptr); }
+GameObject* GameObject::Create(std::string name) {
+  detail::EngineState* s = detail::EngineState::ForEntry("GameObject::Create");
+  return s ? s->CreateObject(std::move(name), nullptr) : nullptr;
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  return detail::State().CreateObject(std::move(name), parent);
+  detail::EngineState* s = detail::EngineState::ForEntry("GameObject::Create");
+  return s ? s->CreateObject(std::move(name), parent) : nullptr;
 }
 
 Scene GameObject::scene() const { return Scene(scene_); }
@@ -122,8 +126,7 @@ bool WalkActive(Transform* t, F&& visit) {
 }
 
 template <class F>
-void WalkAllActive(F&& visit) {
-  detail::EngineState& s = detail::State();
+void WalkAllActive(detail::EngineState& s, F&& visit) {
   for (int handle : SearchOrder(s))
     for (GameObject* root : s.RootsOf(handle))
       if (!WalkActive(root->transform(), visit)) return;
@@ -132,9 +135,12 @@ void WalkAllActive(F&& visit) {
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view name_or_path) {
+  detail::EngineState* state = detail::EngineState::ForEntry("GameObject::Find");
+  if (!state) return nullptr;
+  detail::EngineState& s = *state;
   if (name_or_path.find('/') == std::string_view::npos) {
     GameObject* found = nullptr;
-    WalkAllActive([&](GameObject& go) {
+    WalkAllActive(s, [&](GameObject& go) {
       if (go.name() == name_or_path) found = &go;
       return found == nullptr;
     });
@@ -145,7 +151,6 @@ GameObject* GameObject::Find(std::string_view name_or_path) {
   auto slash = path.find('/');
   std::string_view root_name = path.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  detail::EngineState& s = detail::State();
   for (int handle : SearchOrder(s)) {
     for (GameObject* root : s.RootsOf(handle)) {
       if (root->name() != root_name || !root->activeSelf()) continue;
@@ -157,8 +162,10 @@ GameObject* GameObject::Find(std::string_view name_or_path) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  detail::EngineState* s = detail::EngineState::ForEntry("GameObject::FindWithTag");
+  if (!s) return nullptr;
   GameObject* found = nullptr;
-  WalkAllActive([&](GameObject& go) {
+  WalkAllActive(*s, [&](GameObject& go) {
     if (go.CompareTag(tag)) found = &go;
     return found == nullptr;
   });
@@ -167,7 +174,9 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  WalkAllActive([&](GameObject& go) {
+  detail::EngineState* s = detail::EngineState::ForEntry("GameObject::FindGameObjectsWithTag");
+  if (!s) return out;
+  WalkAllActive(*s, [&](GameObject& go) {
     if (go.CompareTag(tag)) out.push_back(&go);
     return true;
   });

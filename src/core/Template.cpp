@@ -307,7 +307,9 @@ namespace {
 
 GameObject* Build(const Template::Impl& impl, Transform* parent, bool world, const Vector3* world_pos,
                   const Quaternion* world_rot, const Vector3* world_scale) {
-  detail::EngineState& s = detail::State();
+  detail::EngineState* state = detail::EngineState::ForEntry("Instantiate");
+  if (!state) return nullptr;
+  detail::EngineState& s = *state;
   std::vector<Built> built;
   s.BeginConstruction();
   GameObject* root = nullptr;

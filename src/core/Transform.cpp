@@ -8,16 +8,70 @@
 
 namespace vexora {
 
-Transform::Transform() = default;
+namespace {
+// Versions come from one counter, so a transform replaced by another (the
+// interface's rectangle) never repeats a version a reader saw.
+std::uint64_t next_world_version = 1;
+}  // namespace
+
+Transform::Transform() : world_version_(++next_world_version) {}
 Transform::~Transform() = default;
 
-void Transform::SetLocalPosition(const Vector3& p) { local_position_ = p; }
-void Transform::SetLocalRotation(const Quaternion& q) { local_rotation_ = q.normalized(); }
-void Transform::SetLocalScale(const Vector3& s) { local_scale_ = s; }
+void Transform::SetLocalPosition(const Vector3& p) {
+  local_position_ = p;
+  InvalidateWorld();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  local_rotation_ = q.normalized();
+  InvalidateWorld();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  local_scale_ = s;
+  InvalidateWorld();
+}
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::InvalidateWorld() {
+  if (world_dirty_) return;
+  std::vector<const Transform*> stack{this};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (t->world_dirty_) continue;
+    t->world_dirty_ = true;
+    t->world_version_ = ++next_world_version;
+    for (const Transform* child : t->children_) stack.push_back(child);
+  }
+}
+
+void Transform::Clean() const {
+  if (!world_dirty_) return;
+  // Iterative: parents first, without recursion on deep trees.
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t && t->world_dirty_; t = t->parent_) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform* t = *it;
+    Matrix4x4 local = Matrix4x4::TRS(t->local_position_, t->local_rotation_, t->local_scale_);
+    if (const Transform* p = t->parent_) {
+      t->world_matrix_ = p->world_matrix_ * local;
+      t->world_rotation_ = p->world_rotation_ * t->local_rotation_;
+      t->world_scale_ = Vector3::Scale(p->world_scale_, t->local_scale_);
+    } else {
+      t->world_matrix_ = local;
+      t->world_rotation_ = t->local_rotation_;
+      t->world_scale_ = t->local_scale_;
+    }
+    t->world_dirty_ = false;
+  }
+}
+
+std::uint64_t Transform::worldVersion() const {
+  Clean();  // a version is only handed out for a computed placement
+  return world_version_;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  Clean();
+  return world_matrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
@@ -27,17 +81,21 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-  local_position_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+  SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+Quaternion Transform::rotation() const {
+  Clean();
+  return world_rotation_;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
-  local_rotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+  Clean();
+  return world_scale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -101,6 +159,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     s.RemoveRoot(*go);
   }
   parent_ = parent;
+  InvalidateWorld();  // before the world values below are read
   if (parent_) {
     parent_->children_.push_back(this);
     s.SetSceneOfTree(*go, parent_->gameObject()->scene_);
@@ -119,6 +178,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
       local_scale_ = world_scale;
     }
   }
+  InvalidateWorld();
   OnParentChanged();
   s.OnParentChanged(*go, was_active);
 }

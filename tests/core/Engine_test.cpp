@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "vexora/core/Application.h"
+#include "vexora/core/ExecutionOrder.h"
+#include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora_test/EngineFixture.h"
 #include "vexora_test/Recorder.h"
@@ -149,6 +151,84 @@ TEST_F(EngineTest, FocusAndQuitReachLiveComponents) {
   j.clear();
   engine().Run(5);  // a requested quit stops the loop
   EXPECT_TRUE(j.empty());
+}
+
+}  // namespace
+}  // namespace vexora
+
+namespace vexora {
+namespace {
+
+class Early : public test::Recorder {};
+class Late : public test::Recorder {};
+// Enables a component of a type with an order not seen yet, mid-pass.
+class Enabler : public test::Recorder {
+ public:
+  test::Recorder* target = nullptr;
+  void Update() override {
+    Note("Update");
+    if (target) target->SetEnabled(true);
+  }
+};
+class Newcomer : public test::Recorder {};
+
+class ExecutionOrderTest : public test::EngineFixture {
+ protected:
+  ExecutionOrderTest() {
+    ExecutionOrder::Set<Early>(-10);
+    ExecutionOrder::Set<Late>(100);
+    ExecutionOrder::Set<Newcomer>(50);
+  }
+  ~ExecutionOrderTest() override { ExecutionOrder::Reset(); }
+
+  template <class T>
+  T* Make(const std::string& label) {
+    GameObject* go = GameObject::Create(label);
+    go->SetActive(false);
+    auto* r = go->AddComponent<T>();
+    r->journal = &j;
+    r->label = label;
+    go->SetActive(true);
+    return r;
+  }
+  std::vector<std::string> Only(const std::string& moment) const {
+    std::vector<std::string> out;
+    for (const auto& line : j)
+      if (line.ends_with("." + moment)) out.push_back(line.substr(0, line.size() - moment.size() - 1));
+    return out;
+  }
+};
+
+TEST_F(ExecutionOrderTest, TypesRunByTheirOrderThenByWhenTheyJoined) {
+  Make<Late>("late1");
+  Make<test::Recorder>("plain1");
+  Make<Early>("early1");
+  Make<test::Recorder>("plain2");
+  Make<Late>("late2");
+  Make<Early>("early2");
+  Step();
+  j.clear();
+  Step();
+  const std::vector<std::string> expected{"early1", "early2", "plain1", "plain2", "late1", "late2"};
+  EXPECT_EQ(Only("Update"), expected);
+  EXPECT_EQ(Only("LateUpdate"), expected);
+  EXPECT_EQ(Only("FixedUpdate"), expected);
+}
+
+TEST_F(ExecutionOrderTest, AComponentReEnabledDuringAPassJoinsALaterRunFromTheNextFrame) {
+  auto* enabler = Make<Enabler>("enabler");
+  auto* newcomer = Make<Newcomer>("newcomer");
+  Make<Late>("late");
+  Step();  // all start
+  newcomer->SetEnabled(false);
+  enabler->target = newcomer;
+  j.clear();
+  Step();
+  EXPECT_EQ(Only("Update"), (std::vector<std::string>{"enabler", "late"}));
+  j.clear();
+  enabler->target = nullptr;
+  Step();
+  EXPECT_EQ(Only("Update"), (std::vector<std::string>{"enabler", "newcomer", "late"}));
 }
 
 }  // namespace

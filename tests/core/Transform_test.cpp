@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "vexora/core/GameObject.h"
 #include "vexora/core/SceneManager.h"
 #include "vexora_test/EngineFixture.h"
@@ -29,6 +31,60 @@ TEST_F(TransformTest, WorldPlacementComposesThroughParents) {
 
   child->SetPosition({10, 4, 0});
   EXPECT_EQ(child->localPosition(), Vector3(0, 2, 0));
+}
+
+TEST_F(TransformTest, TheCachedWorldPlacementFollowsEveryChangeAbove) {
+  Transform* a = GameObject::Create("a")->transform();
+  Transform* b = GameObject::Create("b", a)->transform();
+  Transform* c = GameObject::Create("c", b)->transform();
+  Transform* other = GameObject::Create("other")->transform();
+  other->SetLocalPosition({0, 100, 0});
+  c->SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(c->position(), Vector3(1, 0, 0));
+
+  // Each step changes something above `c` after `c` was read, so a stale
+  // cache shows up as the old position.
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector3 expected;
+  } steps[] = {
+      {"grandparent moves", [&] { a->SetLocalPosition({10, 0, 0}); }, {11, 0, 0}},
+      {"parent scales", [&] { b->SetLocalScale({2, 2, 2}); }, {12, 0, 0}},
+      {"grandparent turns", [&] { a->SetRotation(Quaternion::Euler(0, 0, 90)); }, {10, 2, 0}},
+      {"parent set in world space", [&] { b->SetPosition({0, 0, 0}); }, {0, 2, 0}},
+      {"parent moves under another", [&] { b->SetParent(other, false); }, {2, 110, 0}},  // local (0, 10, 0) kept
+      {"new grandparent moves", [&] { other->SetLocalPosition({0, 50, 0}); }, {2, 60, 0}},
+  };
+  for (const Step& step : steps) {
+    const auto before = c->worldVersion();
+    EXPECT_EQ(c->worldVersion(), before) << "reading does not change the version";
+    step.change();
+    EXPECT_NE(c->worldVersion(), before) << step.what;
+    const Vector3 p = c->position();
+    EXPECT_NEAR(p.x, step.expected.x, 1e-4) << step.what;
+    EXPECT_NEAR(p.y, step.expected.y, 1e-4) << step.what;
+    EXPECT_NEAR(p.z, step.expected.z, 1e-4) << step.what;
+  }
+
+  const auto version = c->worldVersion();
+  a->SetLocalPosition({-5, 0, 0});  // no longer above `c`
+  GameObject::Create("sibling", b)->transform()->SetLocalPosition({3, 3, 3});
+  EXPECT_EQ(c->worldVersion(), version);
+}
+
+// A transform subclass, as the interface's rectangle is.
+class Wide : public Transform {};
+
+TEST_F(TransformTest, ChildrenOfAReplacedTransformFollowItsLaterMoves) {
+  GameObject* parent = GameObject::Create("parent");
+  Transform* child = GameObject::Create("child", parent->transform())->transform();
+  child->SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(child->position(), Vector3(1, 0, 0));
+  auto* wide = parent->AddComponent<Wide>();
+  EXPECT_EQ(child->position(), Vector3(1, 0, 0));
+  wide->SetLocalPosition({0, 7, 0});
+  EXPECT_EQ(child->position(), Vector3(1, 7, 0));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOnlyWhenAsked) {

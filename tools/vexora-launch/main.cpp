@@ -9,7 +9,6 @@
 // settings or scenes, or the main scene came without its root object).
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "LaunchEvents.h"
 #include "LaunchOptions.h"
@@ -106,33 +104,20 @@ int Run(const Options& options) {
 
   SceneManager::LoadSceneImmediate(0);
 
-  // The frame loop at about 60 frames a second until the main scene has run
-  // for the asked time, or the application quits.
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kFrame = std::chrono::microseconds(16667);
-  std::optional<Clock::time_point> mainSince;
+  // The frame loop at 60 frames a second until the main scene has run for
+  // the asked time, or the application quits.
+  std::optional<double> mainSince;
   long mainFrames = 0;
-  auto next = Clock::now();
-  for (;;) {
-    engine.Tick();
-    if (engine.quitRequested()) break;
-    const bool inMain = SceneManager::GetActiveScene().name() == "main";
-    if (inMain) {
-      if (!mainSince) mainSince = Clock::now();
-      ++mainFrames;
-      const bool framesDone = options.frames && mainFrames >= *options.frames;
-      const bool secondsDone =
-          options.seconds && Clock::now() - *mainSince >= std::chrono::duration<double>(*options.seconds);
-      if (framesDone || secondsDone) break;
-    }
-    next += kFrame;
-    const auto now = Clock::now();
-    if (next > now) {
-      std::this_thread::sleep_for(next - now);
-    } else {
-      next = now;
-    }
-  }
+  engine.SetTargetFrameRate(60);
+  engine.RunUntil([&] {
+    if (SceneManager::GetActiveScene().name() != "main") return false;
+    const double now = engine.clock().Now();
+    if (!mainSince) mainSince = now;
+    ++mainFrames;
+    const bool framesDone = options.frames && mainFrames >= *options.frames;
+    const bool secondsDone = options.seconds && now - *mainSince >= *options.seconds;
+    return framesDone || secondsDone;
+  });
 
   int status = 0;
   if (cancelled) {

@@ -24,6 +24,9 @@ class Application {
   static bool isFocused();
   // Asks the engine to stop: components receive OnApplicationQuit at the
   // end of the frame and Engine::Run returns.
+  // The frame rate Engine::Run paces to; 0 or less: as fast as possible.
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int frames_per_second);
   static void Quit();
   static bool quitRequested();
   // Read once from the settings file (EngineOptions::settings_file, or

@@ -70,6 +70,8 @@ class Behaviour : public Component {
   bool live_ = false;               // OnEnable ran without a matching OnDisable
   std::uint8_t unimplemented_ = 0;  // moments found to be the base version
   int slots_[4] = {-1, -1, -1, -1}; // positions in the engine's tick lists
+  int order_ = 0;                   // its type's ExecutionOrder, read when first ticked
+  bool order_known_ = false;
 };
 
 }  // namespace vexora

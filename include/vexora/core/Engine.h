@@ -70,9 +70,22 @@ class Engine {
   static Engine* TryCurrent();
 
   void Tick();
-  // Ticks until `frames` frames ran or a quit was requested.
-  void Run(int frames);
+  // Ticks until `frames` frames ran or a quit was requested; returns the
+  // number of frames run. Paced by the target frame rate: each frame starts
+  // 1/rate seconds after the one before on the engine's clock (a frame that
+  // ran late is not made up for). On a ManualClock the pacing advances
+  // virtual time instead of sleeping, so a test can run a minute of frames
+  // at once; with no target rate, frames run back to back.
+  int Run(int frames);
+  // The same, until `done` returns true after a frame (or `max_frames`
+  // frames ran, when given).
+  int RunUntil(const std::function<bool()>& done, std::optional<int> max_frames = std::nullopt);
   bool quitRequested() const;
+
+  // Frames per second that Run aims at; 0 or less: as fast as possible
+  // (the default).
+  int targetFrameRate() const;
+  void SetTargetFrameRate(int frames_per_second);
 
   // The application gained or lost focus: OnApplicationFocus on every
   // active-and-enabled component.

@@ -5,8 +5,11 @@
 //
 // Children are ordered: the sibling index is the position among the parent's
 // children, or among the scene's root objects for an object without parent.
-// World values are computed from the chain of parents on each call.
+// World values (matrix, rotation, lossy scale) are cached and recomputed
+// only after this transform or a parent changed; worldVersion() tells
+// readers such as cameras and rectangles whether anything moved.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -47,7 +50,12 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::up; }
   Vector3 forward() const { return rotation() * Vector3::forward; }
 
-  Matrix4x4 localToWorldMatrix() const;
+  // Changes whenever the world placement may have changed: a local value of
+  // this transform or of a parent was set, or the parent changed. Equal
+  // versions mean the same world matrix. Never 0.
+  std::uint64_t worldVersion() const;
+
+  const Matrix4x4& localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -86,6 +94,9 @@ class Transform : public Component {
  protected:
   // Called after this transform's parent changed (subclasses recompute).
   virtual void OnParentChanged() {}
+  // For subclasses whose world placement depends on more than the local
+  // values (a rectangle's anchors): marks it and everything below as moved.
+  void InvalidateWorld();
 
  private:
   friend class GameObject;
@@ -96,6 +107,15 @@ class Transform : public Component {
   Vector3 local_scale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  // A dirty transform has only dirty descendants, so invalidation stops at
+  // the first one already dirty; a reader cleans the parents first.
+  void Clean() const;
+  mutable bool world_dirty_ = true;
+  mutable std::uint64_t world_version_ = 1;
+  mutable Matrix4x4 world_matrix_;
+  mutable Quaternion world_rotation_ = Quaternion::identity;
+  mutable Vector3 world_scale_{1, 1, 1};
 };
 
 }  // namespace vexora

@@ -1,13 +1,14 @@
 #include "core/detail/EngineState.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_set>
 
 #include "core/detail/SystemRegistry.h"
 #include "core/detail/TypeName.h"
+#include "vexora/core/ExecutionOrder.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora::detail {
@@ -32,6 +33,15 @@ EngineState::EngineState(EngineOptions opts)
 }
 
 EngineState::~EngineState() = default;
+
+EngineState* EngineState::ForEntry(const char* entry) {
+  if (!current) {
+    Logger::Error(std::string(entry) + " called with no engine");
+    return nullptr;
+  }
+  current->CheckThread();
+  return current;
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -106,6 +116,9 @@ void EngineState::ReplaceTransform(GameObject& go, std::unique_ptr<Transform> t)
   for (Transform* child : t->children_) child->parent_ = t.get();
   if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t.get());
   go.transform_ = t.get();
+  // Everything below now hangs from a new transform: recompute it all.
+  t->world_dirty_ = false;
+  t->InvalidateWorld();
   old->MarkDestroyed();
   go.components_[0] = std::move(t);  // deletes the old transform
 }
@@ -222,7 +235,7 @@ void EngineState::SetEnabled(Behaviour& b, bool enabled) {
 }
 
 void EngineState::EndConstruction() {
-  assert(construction_depth > 0);
+  VEXORA_CHECK(construction_depth > 0, "EndConstruction without BeginConstruction");
   if (--construction_depth > 0) return;
   auto made = std::move(constructed);
   constructed.clear();
@@ -244,31 +257,51 @@ void EngineState::EndConstruction() {
 
 // ---------------------------------------------------------------- ticking
 
+EngineState::Run& EngineState::RunOf(List l, int order) {
+  auto& runs = lists[l];
+  auto it = std::lower_bound(runs.begin(), runs.end(), order,
+                             [](const std::unique_ptr<Run>& r, int o) { return r->order < o; });
+  if (it == runs.end() || (*it)->order != order) it = runs.insert(it, std::make_unique<Run>(Run{order, {}}));
+  return **it;
+}
+
+int EngineState::OrderOf(List l, Behaviour& b) {
+  if (l == kStart) return 0;
+  if (!b.order_known_) {
+    b.order_ = ExecutionOrder::Of(std::type_index(typeid(b)));
+    b.order_known_ = true;
+  }
+  return b.order_;
+}
+
 void EngineState::ListAdd(List l, Behaviour& b) {
   if (b.slots_[l] >= 0) return;
-  b.slots_[l] = static_cast<int>(lists[l].size());
-  lists[l].push_back(&b);
+  auto& items = RunOf(l, OrderOf(l, b)).items;
+  b.slots_[l] = static_cast<int>(items.size());
+  items.push_back(&b);
 }
 
 void EngineState::ListRemove(List l, Behaviour& b) {
   int slot = b.slots_[l];
   if (slot < 0) return;
-  lists[l][static_cast<std::size_t>(slot)] = nullptr;
+  RunOf(l, OrderOf(l, b)).items[static_cast<std::size_t>(slot)] = nullptr;
   b.slots_[l] = -1;
   list_dirty[l] = true;
 }
 
 void EngineState::Compact(List l) {
   if (!list_dirty[l]) return;
-  auto& v = lists[l];
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i]) continue;
-    v[out] = v[i];
-    v[out]->slots_[l] = static_cast<int>(out);
-    ++out;
+  for (auto& run : lists[l]) {
+    auto& v = run->items;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (!v[i]) continue;
+      v[out] = v[i];
+      v[out]->slots_[l] = static_cast<int>(out);
+      ++out;
+    }
+    v.resize(out);
   }
-  v.resize(out);
   list_dirty[l] = false;
 }
 
@@ -297,10 +330,12 @@ void EngineState::Disable(Behaviour& b) {
 
 template <class F>
 void EngineState::RunList(List l, F&& call) {
-  auto& v = lists[l];
-  const std::size_t count = v.size();  // components added now join next frame
-  for (std::size_t i = 0; i < count; ++i)
-    if (Behaviour* b = v[i]) call(*b);
+  auto& lengths = pass_lengths[l];
+  lengths.clear();
+  for (auto& run : lists[l]) lengths.emplace_back(run.get(), run->items.size());
+  for (const auto& [run, count] : lengths)
+    for (std::size_t i = 0; i < count; ++i)
+      if (Behaviour* b = run->items[i]) call(*b);
   Compact(l);
 }
 
@@ -310,7 +345,7 @@ void EngineState::DropMoment(Behaviour& b, std::uint8_t moment) {
 }
 
 void EngineState::Tick() {
-  assert(!in_tick && "Engine::Tick is not reentrant");
+  VEXORA_CHECK(!in_tick, "Engine::Tick is not reentrant");
   in_tick = true;
 
   // 1. time
@@ -345,8 +380,9 @@ void EngineState::Tick() {
   }
 
   // 5. Start, including components enabled by another's Start
-  for (std::size_t i = 0; i < lists[kStart].size(); ++i) {
-    Behaviour* b = lists[kStart][i];
+  auto& starting = RunOf(kStart, 0).items;
+  for (std::size_t i = 0; i < starting.size(); ++i) {
+    Behaviour* b = starting[i];
     if (!b) continue;
     ListRemove(kStart, *b);
     if (b->live_ && !b->started_) {

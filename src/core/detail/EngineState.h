@@ -8,11 +8,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/detail/RoutineScheduler.h"
+#include "vexora/core/Check.h"
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
@@ -32,6 +34,15 @@ class EngineState {
   ~EngineState();
 
   static EngineState* current;
+  // The state for an engine entry point: nullptr, after one error line
+  // naming `entry`, when no engine exists. Checks the calling thread.
+  static EngineState* ForEntry(const char* entry);
+  // The engine is single-threaded: every entry point runs on the thread
+  // that made it (checked, also in release builds).
+  std::thread::id thread = std::this_thread::get_id();
+  void CheckThread() const {
+    VEXORA_CHECK(std::this_thread::get_id() == thread, "the engine was called from a thread other than its own");
+  }
 
   // ---- time
   EngineOptions options;
@@ -45,6 +56,7 @@ class EngineState {
   double level_load_time = 0;
   std::int64_t frame_count = 0;
   bool in_fixed_step = false;
+  int target_frame_rate = 0;  // Engine::Run's pacing; 0: none
   double RealTime() const { return clock->Now() - start_real; }
 
   // ---- objects and scenes
@@ -112,8 +124,20 @@ class EngineState {
 
   // ---- ticking
   enum List { kFixed = 0, kUpdate = 1, kLate = 2, kStart = 3 };
-  std::vector<Behaviour*> lists[4];
+  // Each list is one run per execution order, sorted by order; usually a
+  // single run. The Start list has only order 0 (components start in the
+  // order they were enabled).
+  struct Run {
+    int order;
+    std::vector<Behaviour*> items;
+  };
+  std::vector<std::unique_ptr<Run>> lists[4];  // runs stay in place while a pass walks them
   bool list_dirty[4] = {false, false, false, false};
+  // Each run and its length when a pass began: components that join during
+  // the pass wait for the next frame. Reused to avoid allocating.
+  std::vector<std::pair<Run*, std::size_t>> pass_lengths[4];
+  Run& RunOf(List l, int order);
+  int OrderOf(List l, Behaviour& b);
   void ListAdd(List l, Behaviour& b);
   void ListRemove(List l, Behaviour& b);
   void Compact(List l);
@@ -162,7 +186,13 @@ class EngineState {
   static void LogEventException(const char* event, const char* what);
 };
 
-inline EngineState& State() { return Engine::Current().state(); }
+// For entry points that cannot return absent (references, events): no
+// engine is a checked programmer error.
+inline EngineState& State() {
+  EngineState& s = Engine::Current().state();
+  s.CheckThread();
+  return s;
+}
 
 template <class F>
 void EngineState::Guard(const Component& c, const char* moment, F&& f) {
