@@ -149,7 +149,7 @@ int FrameRenderer::overlayCount() const { return static_cast<int>(impl_->overlay
 void FrameRenderer::SetBackground(const Color& color) { impl_->background = color; }
 
 void FrameRenderer::Render() {
-  detail::RenderWorld::Instance().CullAndNotify();
+  detail::RenderWorld::Instance().CullAndNotify(impl_->width, impl_->height);
   Draw();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "render/detail/SmallSort.h"
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/Texture2D.h"
 
@@ -70,9 +71,7 @@ void Sector(const Rect& dst, const Rect& uv, const Vector2& pivot, float start, 
     if (a > 1e-6f && a < span - 1e-6f) points[n++] = {a, c};
   }
   points[n++] = {span, Exit(dst, pivot, Direction(start + sweep))};
-  // Insertion sort: at most six points.
-  for (int i = 1; i < n; ++i)
-    for (int k = i; k > 0 && points[k].first < points[k - 1].first; --k) std::swap(points[k], points[k - 1]);
+  detail::SmallSort(points.data(), n, [](const auto& a, const auto& b) { return a.first < b.first; });
   for (int i = 0; i + 1 < n; ++i) Triangle(dst, uv, pivot, points[i].second, points[i + 1].second, out);
 }
 

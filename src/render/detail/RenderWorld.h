@@ -1,10 +1,15 @@
 #pragma once
 // The scene side of drawing: the enabled cameras and renderers, each
 // camera's visible renderers of the current frame, and the visibility
-// moments. One per process, like the engine's other facades.
+// moments. One per process, like the engine's other facades; every list is
+// reused from frame to frame, so a frame without changes allocates nothing.
 
 #include <cstdint>
 #include <vector>
+
+#include "vexora/core/Ref.h"
+#include "vexora/core/SystemHandle.h"
+#include "vexora/render/RenderView.h"
 
 namespace vexora {
 class Camera;
@@ -26,21 +31,40 @@ class RenderWorld {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }
 
-  // Culls every renderer against every enabled camera, then raises
-  // OnBecameVisible / OnBecameInvisible where visibility to any camera changed.
-  void CullAndNotify();
-  // Draws each camera's visible renderers, cameras by depth.
+  // Culls every renderer against every enabled camera for a target of the
+  // given size, then raises OnBecameVisible / OnBecameInvisible where
+  // visibility to any camera changed.
+  void CullAndNotify(int target_width, int target_height);
+  // Draws each camera's visible renderers (from the last cull), cameras by depth.
   void DrawCameras(RenderContext& context);
 
+  // OnBecameVisible / OnBecameInvisible on the behaviours of the
+  // renderer's object that are active and enabled.
+  static void NotifyVisibility(Renderer& renderer, bool visible);
+
  private:
+  struct Item {
+    int layer;
+    int order;
+    float depth;
+    std::int64_t id;
+    Renderer* renderer;
+  };
   struct View {
     Camera* camera = nullptr;
-    std::vector<Renderer*> visible;
+    RenderView view;
+    std::vector<Item> items;
   };
   std::vector<Camera*> cameras_;      // in the order they were enabled
   std::vector<Renderer*> renderers_;  // swap-removed: each renderer knows its slot
   std::vector<View> views_;           // by camera depth, reused every frame
-  std::vector<Renderer*> changed_;
+  int view_count_ = 0;
+  std::vector<Ref<Renderer>> changed_;
+  SystemHandle pass_;  // the render pass in the current engine's frame
+
+  // Adds the render pass to the current engine's frame once a camera or a
+  // renderer exists there.
+  void EnsurePass();
 };
 
 }  // namespace vexora::detail
