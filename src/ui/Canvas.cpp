@@ -85,7 +85,15 @@ int Canvas::effectiveSortingOrder() const {
 
 Camera* Canvas::eventCamera() const {
   const Canvas* root = rootCanvas();
-  (void)root;
+  switch (root->renderMode) {
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root->worldCamera.get();
+    case RenderMode::WorldSpace:
+      if (Camera* c = root->worldCamera.get()) return c;
+      return Camera::main();
+  }
   return nullptr;
 }
 
@@ -114,8 +122,6 @@ void Canvas::DriveRootRect() {
   if (renderMode == RenderMode::WorldSpace) return;
   RectTransform* rt = rectTransform();
   if (!rt) return;
-  // Screen-space camera canvases are laid out in screen pixels as well;
-  // the camera is used to reach them (see eventCamera).
   const Vector2 screen = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const float s = scale_factor_;
   rt->SetLocalRotation(Quaternion::identity);
@@ -124,7 +130,25 @@ void Canvas::DriveRootRect() {
   rt->anchor_max_ = Vector2(0, 0);
   rt->SetPivot(Vector2(0.5f, 0.5f));
   rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
-  if (rt->parent() == nullptr) rt->SetPosition(Vector3(screen.x / 2, screen.y / 2, 0));
+  Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+  if (!cam) {
+    if (rt->parent() == nullptr) rt->SetPosition(Vector3(screen.x / 2, screen.y / 2, 0));
+    return;
+  }
+  // In front of the camera, filling its view: one screen pixel of the
+  // camera's view is one canvas unit times the scale factor.
+  Transform* ct = cam->transform();
+  const float d = planeDistance;
+  const float pixels = std::max(1.0f, static_cast<float>(cam->pixelHeight()));
+  const float visible = cam->orthographic() ? 2 * cam->orthographicSize()
+                                            : 2 * d * std::tan(cam->fieldOfView() * 0.5f * 3.14159265f / 180.0f);
+  const float world_per_unit = visible / pixels * s;
+  rt->SetPosition(ct->position() + ct->forward() * d);
+  rt->SetRotation(ct->rotation());
+  const Vector3 parent_scale = rt->parent() ? rt->parent()->lossyScale() : Vector3(1, 1, 1);
+  auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+  rt->SetLocalScale(Vector3(div(world_per_unit, parent_scale.x), div(world_per_unit, parent_scale.y),
+                            div(world_per_unit, parent_scale.z)));
 }
 
 void Canvas::SetOrderDirty() { R().dirty = true; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/detail/CameraBridge.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/render/FrameRenderer.h"
 #include "vexora/render/RenderContext.h"
@@ -26,11 +27,15 @@ struct Clip {
   bool hidden = false;
 };
 
-Rect ScreenBox(const RectTransform& rt) {
-  Vector3 c[4];
-  rt.GetWorldCorners(c);
+// The screen rectangle around a rectangle, seen through `camera` (none:
+// screen pixels).
+Rect ScreenBox(const RectTransform& rt, Camera* camera) {
+  Vector3 w[4];
+  rt.GetWorldCorners(w);
+  Vector2 c[4];
+  for (int i = 0; i < 4; ++i) c[i] = detail::WorldToScreen(camera, w[i]);
   float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
-  for (const Vector3& p : c) {
+  for (const Vector2& p : c) {
     x0 = std::min(x0, p.x);
     y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x);
@@ -39,7 +44,7 @@ Rect ScreenBox(const RectTransform& rt) {
   return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
-Clip ClipOf(const Graphic& g) {
+Clip ClipOf(const Graphic& g, Camera* camera) {
   Clip clip;
   bool first = true;
   for (Transform* t = g.transform(); t; t = t->parent()) {
@@ -47,7 +52,7 @@ Clip ClipOf(const Graphic& g) {
     if (Mask* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled()) {
       if (first && !m->showMaskGraphic) clip.hidden = true;
       if (RectTransform* rt = m->rectTransform(); rt && !(first)) {
-        const Rect box = ScreenBox(*rt);
+        const Rect box = ScreenBox(*rt, camera);
         clip.rect = clip.clipped ? Rect::MinMaxRect(std::max(clip.rect.xMin(), box.xMin()),
                                                     std::max(clip.rect.yMin(), box.yMin()),
                                                     std::min(clip.rect.xMax(), box.xMax()),
@@ -62,12 +67,14 @@ Clip ClipOf(const Graphic& g) {
   return clip;
 }
 
-void DrawText(RenderContext& rc, const Text& text, const Color& tint) {
+void DrawText(RenderContext& rc, const Text& text, const Color& tint, Camera* camera) {
   const RectTransform* rt = text.rectTransform();
   if (!rt || text.text().empty()) return;
-  const Rect box = ScreenBox(*rt);
-  const float scale = std::fabs(rt->lossyScale().y);
-  if (scale <= 0) return;
+  const Rect box = ScreenBox(*rt, camera);
+  // Screen pixels per canvas unit, from the rectangle as it is seen.
+  const float local_height = rt->rect().height;
+  const float scale = local_height > 0 ? box.height / local_height : std::fabs(rt->lossyScale().y);
+  if (!(scale > 0)) return;
 
   // Lines of runs: runs split at line breaks.
   struct Piece {
@@ -132,16 +139,18 @@ void CanvasDrawing::DrawAll(RenderContext& rc) {
   Canvas::UpdateCanvasesIfNeeded();
   std::vector<SpriteVertex>& scratch = rc.scratch();
   for (Canvas* canvas : Canvas::canvasesInOrder()) {
-    if (canvas->eventCamera() != nullptr) continue;  // camera canvases come with the cameras
+    // Canvases seen through a camera come first in the order, so they lie
+    // under the overlays; their vertices are projected by the camera.
+    Camera* camera = canvas->eventCamera();
     for (Graphic* g : canvas->graphics()) {
       CanvasRenderer* r = g->canvasRenderer();
       if (!r || r->cull) continue;
-      const Clip clip = ClipOf(*g);
+      const Clip clip = ClipOf(*g, camera);
       if (clip.hidden) continue;
       const Color tint = r->color();
       if (clip.clipped) rc.SetClipRect(&clip.rect);
       if (const auto* text = dynamic_cast<const Text*>(g)) {
-        DrawText(rc, *text, tint);
+        DrawText(rc, *text, tint, camera);
       } else {
         g->Rebuild();
         const UiMesh& mesh = r->mesh();
@@ -150,7 +159,7 @@ void CanvasDrawing::DrawAll(RenderContext& rc) {
           scratch.clear();
           for (const SpriteVertex& v : mesh.vertices) {
             const Vector3 w = m.MultiplyPoint3x4(Vector3(v.position.x, v.position.y, 0));
-            scratch.push_back({Vector2(w.x, w.y), v.uv});
+            scratch.push_back({detail::WorldToScreen(camera, w), v.uv});
           }
           rc.DrawTriangles(r->texture().get(), scratch, g->color() * tint);
         }

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "vexora/render/Camera.h"
 #include "vexora/render/Screen.h"
+#include "vexora/ui/Button.h"
+#include "vexora/ui/RectTransformUtility.h"
 #include "vexora/ui/CanvasScaler.h"
 #include "vexora_test/UiFixture.h"
 
@@ -79,6 +82,42 @@ TEST_F(CanvasTest, NestedCanvasesDrawWithTheirParentUnlessTheyOverrideSorting) {
   // Draw order: the overriding canvas first (-5), then the root, then its nested one.
   EXPECT_EQ(Canvas::canvasesInOrder(), (std::vector<Canvas*>{over, top, inherit}));
   EXPECT_LT(popup->GetComponent<Image>()->depth(), panel->GetComponent<Image>()->depth());
+}
+
+TEST_F(CanvasTest, ACameraCanvasStandsBeforeItsCameraAndTakesTapsThroughIt) {
+  // An orthographic camera seeing 7.2 world units over 720 pixels, looking along +z.
+  GameObject* cam_go = GameObject::Create("Main Camera");
+  Camera* cam = cam_go->AddComponent<Camera>();
+  cam->SetOrthographicSize(3.6f);
+  cam_go->transform()->SetPosition(Vector3(5, 2, -10));
+
+  GameObject* go = GameObject::Create("CameraCanvas");
+  go->AddComponent<RectTransform>();
+  Canvas* canvas = go->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = cam;
+  canvas->planeDistance = 10;
+  go->AddComponent<GraphicRaycaster>();
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(canvas->eventCamera(), cam);
+  EXPECT_EQ(go->transform()->position(), Vector3(5, 2, 0));
+  EXPECT_NEAR(go->transform()->lossyScale().x, 0.01f, 1e-6f);  // 100 pixels per world unit
+
+  RectTransform* ok = AddRect("ok", go->transform(), {200, 100}, {100, 50});
+  int clicks = 0;
+  ok->gameObject()->AddComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+  const Vector2 centre = RectTransformUtility::WorldToScreenPoint(cam, ok->position());
+  EXPECT_NEAR(centre.x, 840, 1e-2f);
+  EXPECT_NEAR(centre.y, 460, 1e-2f);
+  Vector2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*ok, {870, 470}, cam, local));
+  EXPECT_NEAR(local.x, 30, 1e-2f);
+  EXPECT_NEAR(local.y, 10, 1e-2f);
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*ok, {900, 460}, cam));
+  Tap({880, 470});
+  EXPECT_EQ(clicks, 1);
+  Tap({780, 470});  // outside: x from 790 to 890
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

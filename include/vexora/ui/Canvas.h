@@ -4,7 +4,9 @@
 //
 // A root canvas in screen space drives its own RectTransform: the size of
 // the screen divided by scaleFactor, scaled by scaleFactor, centred on the
-// screen (overlay: world units are screen pixels). A canvas in world space
+// screen (overlay: world units are screen pixels). With a camera
+// (ScreenSpaceCamera) it stands planeDistance in front of the camera, facing
+// it, scaled to fill its view. A canvas in world space
 // is placed by its transform like any object. A nested canvas (a canvas
 // below another) draws with its parent unless overrideSorting is set, in
 // which case its own sortingOrder places it among the canvases.
@@ -20,6 +22,7 @@
 
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Ref.h"
+#include "vexora/render/Camera.h"
 #include "vexora/core/Vector2.h"
 #include "vexora/ui/RenderMode.h"
 
@@ -34,6 +37,11 @@ class Canvas : public Behaviour {
   ~Canvas() override;
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  // The camera of a ScreenSpaceCamera canvas (without one it is drawn as an
+  // overlay), and the event camera of a WorldSpace one (the main camera
+  // when absent).
+  Ref<Camera> worldCamera;
+  // How far in front of its camera a ScreenSpaceCamera canvas stands.
   float planeDistance = 100.0f;
   bool overrideSorting = false;
   int sortingOrder = 0;

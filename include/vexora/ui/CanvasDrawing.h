@@ -7,7 +7,9 @@
 // showMaskGraphic is set.
 //
 // Canvases without a camera are in screen pixels, which are the target's
-// pixels (FrameRenderer::Attach sets the Screen to the target's size).
+// pixels (FrameRenderer::Attach sets the Screen to the target's size);
+// canvases with one are projected through it and drawn before the overlay
+// canvases (over the world, not mixed into its depth order).
 
 namespace vexora {
 
