@@ -7,13 +7,13 @@
 
 namespace vexora::detail {
 
-void LogHandlerFailure(std::exception_ptr e) {
+void LogFailureOf(std::string_view what, std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
   } catch (const std::exception& ex) {
-    Logger::Error(std::string("event handler failed: ") + ex.what());
+    Logger::Error(std::string(what) + " failed: " + ex.what());
   } catch (...) {
-    Logger::Error("event handler failed");
+    Logger::Error(std::string(what) + " failed");
   }
 }
 

@@ -71,36 +71,26 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
   Remember();
 }
 
+template <class F>
+void RectTransform::Relayout(F&& set) {
+  const Vector2 anchored = anchoredPosition();
+  Resize([&] {
+    set();
+    Place(anchored);
+  });
+}
+
 void RectTransform::SetAnchorMin(const Vector2& v) {
-  const Vector2 anchored = anchoredPosition();
-  Resize([&] {
-    anchor_min_ = v;
-    Place(anchored);
-  });
+  Relayout([&] { anchor_min_ = v; });
 }
-
 void RectTransform::SetAnchorMax(const Vector2& v) {
-  const Vector2 anchored = anchoredPosition();
-  Resize([&] {
-    anchor_max_ = v;
-    Place(anchored);
-  });
+  Relayout([&] { anchor_max_ = v; });
 }
-
 void RectTransform::SetPivot(const Vector2& v) {
-  const Vector2 anchored = anchoredPosition();
-  Resize([&] {
-    pivot_ = v;
-    Place(anchored);
-  });
+  Relayout([&] { pivot_ = v; });
 }
-
 void RectTransform::SetSizeDelta(const Vector2& v) {
-  const Vector2 anchored = anchoredPosition();
-  Resize([&] {
-    size_delta_ = v;
-    Place(anchored);  // the anchored position is independent of the size, but keep z and caches
-  });
+  Relayout([&] { size_delta_ = v; });
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(size_delta_, pivot_); }

@@ -249,27 +249,21 @@ void ScrollRect::UpdateScrollbars(const Vector2& offset) {
   }
 }
 
+void ScrollRect::HookScrollbar(Ref<Scrollbar>& hooked, const Ref<Scrollbar>& wanted, EventToken& token, int axis) {
+  if (hooked == wanted) return;
+  if (Scrollbar* old = hooked.get()) old->onValueChanged.Remove(token);
+  hooked = wanted;
+  if (Scrollbar* s = hooked.get()) {
+    Ref<ScrollRect> self(this);
+    token = s->onValueChanged.Add([self, axis](float v) {
+      if (ScrollRect* r = self.get()) r->SetNormalizedPosition(v, axis);
+    });
+  }
+}
+
 void ScrollRect::HookScrollbars() {
-  if (!(hooked_h_ == horizontalScrollbar)) {
-    if (Scrollbar* old = hooked_h_.get()) old->onValueChanged.Remove(h_token_);
-    hooked_h_ = horizontalScrollbar;
-    if (Scrollbar* s = hooked_h_.get()) {
-      Ref<ScrollRect> self(this);
-      h_token_ = s->onValueChanged.Add([self](float v) {
-        if (ScrollRect* r = self.get()) r->SetHorizontalNormalizedPosition(v);
-      });
-    }
-  }
-  if (!(hooked_v_ == verticalScrollbar)) {
-    if (Scrollbar* old = hooked_v_.get()) old->onValueChanged.Remove(v_token_);
-    hooked_v_ = verticalScrollbar;
-    if (Scrollbar* s = hooked_v_.get()) {
-      Ref<ScrollRect> self(this);
-      v_token_ = s->onValueChanged.Add([self](float v) {
-        if (ScrollRect* r = self.get()) r->SetVerticalNormalizedPosition(v);
-      });
-    }
-  }
+  HookScrollbar(hooked_h_, horizontalScrollbar, h_token_, 0);
+  HookScrollbar(hooked_v_, verticalScrollbar, v_token_, 1);
 }
 
 void ScrollRect::UnhookScrollbars() {

@@ -6,6 +6,7 @@
 //   ExecuteEvents::Execute<IPointerClickHandler>(go, data, &IPointerClickHandler::OnPointerClick);
 
 #include <exception>
+#include <string_view>
 
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/GameObject.h"
@@ -14,7 +15,9 @@
 namespace vexora {
 
 namespace detail {
-void LogHandlerFailure(std::exception_ptr e);
+// Logs "<what> failed: <message>" at error level.
+void LogFailureOf(std::string_view what, std::exception_ptr e);
+inline void LogHandlerFailure(std::exception_ptr e) { LogFailureOf("event handler", e); }
 }
 
 class ExecuteEvents {

@@ -82,6 +82,9 @@ class RectTransform : public Transform {
   // descendant rectangle's anchored position.
   template <class F>
   void Resize(F&& change);
+  // Runs `set` (a change of anchors, pivot or size) keeping the anchored position.
+  template <class F>
+  void Relayout(F&& set);
   void Place(const Vector2& anchored);
   void Remember();
 

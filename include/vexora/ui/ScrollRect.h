@@ -97,6 +97,7 @@ class ScrollRect : public Behaviour,
   float NormalizedAxis(int axis) const;
   void UpdateScrollbars(const Vector2& offset);
   void HookScrollbars();
+  void HookScrollbar(Ref<Scrollbar>& hooked, const Ref<Scrollbar>& wanted, EventToken& token, int axis);
   void UnhookScrollbars();
 
   Vector2 velocity_;
