@@ -114,6 +114,8 @@ void Canvas::OnDisable() {
   ordered.erase(std::remove(ordered.begin(), ordered.end(), this), ordered.end());
   render_order_ = -1;
   graphics_.clear();
+  hit_boxes_.clear();
+  unboxed_.clear();
   SetOrderDirty();
 }
 
@@ -194,14 +196,22 @@ void Canvas::ForceUpdateCanvases() {
     Canvas* c = r.ordered[i];
     c->render_order_ = static_cast<int>(i);
     const bool screen_pixels = c->eventCamera() == nullptr;
+    c->hit_boxes_.clear();
+    c->unboxed_.clear();
     for (Graphic* g : c->graphics_) {
       g->depth_ = depth++;
       g->has_screen_box_ = false;
       RectTransform* rt = g->rectTransform();
-      if (!screen_pixels || !rt) continue;
+      if (!screen_pixels || !rt) {
+        c->unboxed_.push_back(g);
+        continue;
+      }
       // Axis-aligned in screen pixels: the hit test is four comparisons.
       const Quaternion q = rt->rotation();
-      if (std::fabs(q.x) > 1e-6f || std::fabs(q.y) > 1e-6f || std::fabs(q.z) > 1e-6f) continue;
+      if (std::fabs(q.x) > 1e-6f || std::fabs(q.y) > 1e-6f || std::fabs(q.z) > 1e-6f) {
+        c->unboxed_.push_back(g);
+        continue;
+      }
       Vector3 corners[4];
       rt->GetWorldCorners(corners);
       g->box_[0] = std::min(corners[0].x, corners[2].x);
@@ -209,6 +219,7 @@ void Canvas::ForceUpdateCanvases() {
       g->box_[2] = std::max(corners[0].x, corners[2].x);
       g->box_[3] = std::max(corners[0].y, corners[2].y);
       g->has_screen_box_ = true;
+      c->hit_boxes_.push_back({g->box_[0], g->box_[1], g->box_[2], g->box_[3], g});
     }
   }
 }

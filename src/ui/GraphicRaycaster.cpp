@@ -48,27 +48,31 @@ void GraphicRaycaster::Raycast(const Vector2& p, std::vector<RaycastResult>& res
   Canvas::UpdateCanvasesIfNeeded();
   Camera* cam = own->eventCamera();
   const std::size_t first = results.size();
+  auto consider = [&](Canvas& c, Graphic* g) {
+    if (!g->raycastTarget || g->depth() < 0 || !g->Raycast(p, cam)) return;
+    if (const CanvasRenderer* r = g->canvasRenderer(); r && r->cull) return;
+    if (ignoreReversedGraphics && cam == nullptr) {
+      // Facing away from the screen: the rectangle's normal points along +z.
+      const Vector3 forward = g->transform()->rotation() * Vector3(0, 0, 1);
+      if (forward.z < 0) return;
+    }
+    RaycastResult hit;
+    hit.gameObject = g->gameObject();
+    hit.module = this;
+    hit.depth = g->depth();
+    hit.sortingOrder = c.effectiveSortingOrder();
+    hit.renderOrder = c.renderOrder();
+    hit.screenPosition = p;
+    hit.worldPosition = Vector3(p.x, p.y, g->transform()->position().z);
+    results.push_back(hit);
+  };
   for (Canvas* c : Canvas::canvasesInOrder()) {
     if (c != own && !Covers(*own, *c)) continue;
-    for (Graphic* g : c->graphics()) {
-      if (!g->raycastTarget || g->depth() < 0) continue;
-      if (!g->Raycast(p, cam)) continue;
-      if (const CanvasRenderer* r = g->canvasRenderer(); r && r->cull) continue;
-      if (ignoreReversedGraphics && cam == nullptr) {
-        // Facing away from the screen: the rectangle's normal points along +z.
-        const Vector3 forward = g->transform()->rotation() * Vector3(0, 0, 1);
-        if (forward.z < 0) continue;
-      }
-      RaycastResult hit;
-      hit.gameObject = g->gameObject();
-      hit.module = this;
-      hit.depth = g->depth();
-      hit.sortingOrder = c->effectiveSortingOrder();
-      hit.renderOrder = c->renderOrder();
-      hit.screenPosition = p;
-      hit.worldPosition = Vector3(p.x, p.y, g->transform()->position().z);
-      results.push_back(hit);
-    }
+    // The boxes first: four comparisons per graphic, the graphic itself
+    // only looked at when the point is inside.
+    for (const Canvas::HitBox& b : c->hitBoxes())
+      if (p.x >= b.xMin && p.x <= b.xMax && p.y >= b.yMin && p.y <= b.yMax) consider(*c, b.graphic);
+    for (Graphic* g : c->unboxedGraphics()) consider(*c, g);
   }
   std::sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
             [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });

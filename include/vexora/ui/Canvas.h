@@ -67,6 +67,17 @@ class Canvas : public Behaviour {
   // order; taken at the last canvas update.
   const std::vector<Graphic*>& graphics() const { return graphics_; }
 
+  // The screen rectangles of its axis-aligned graphics in a screen-pixel
+  // canvas, in draw order, taken at the last update: what a raycast scans
+  // before it looks at a graphic itself. The other graphics are in
+  // unboxedGraphics().
+  struct HitBox {
+    float xMin, yMin, xMax, yMax;
+    Graphic* graphic;
+  };
+  const std::vector<HitBox>& hitBoxes() const { return hit_boxes_; }
+  const std::vector<Graphic*>& unboxedGraphics() const { return unboxed_; }
+
   // Lays out the root canvases and takes the draw order now.
   static void ForceUpdateCanvases();
   // As ForceUpdateCanvases, unless it already ran this frame and nothing
@@ -90,6 +101,8 @@ class Canvas : public Behaviour {
   int render_order_ = -1;
   int walk_index_ = 0;
   std::vector<Graphic*> graphics_;
+  std::vector<HitBox> hit_boxes_;
+  std::vector<Graphic*> unboxed_;
 };
 
 }  // namespace vexora
