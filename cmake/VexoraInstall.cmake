@@ -7,7 +7,7 @@ install(TARGETS ${_vexora_targets} vexora_all EXPORT vexoraTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/vexora" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES "${VEXORA_GENERATED_INCLUDE}/vexora/vexora.h" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexora)
+install(FILES ${VEXORA_UMBRELLA_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexora)
 set(_cfgdir ${CMAKE_INSTALL_LIBDIR}/cmake/vexora)
 install(EXPORT vexoraTargets NAMESPACE vexora:: DESTINATION ${_cfgdir})
 configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/vexoraConfig.cmake.in"

@@ -1,4 +1,6 @@
 #include "vexora/launcher/ConstBindings.h"
+#include "vexora/codec/CodecBindings.h"
+#include "vexora/net/NetBindings.h"
 
 #include <lua.hpp>
 
@@ -43,6 +45,8 @@ void RegisterConstBindings() { ScriptBindings::Register(std::string(kConstBindin
 void RegisterLauncherBindings() {
   RegisterConstBindings();
   RegisterHUResourcesBindings();
+  RegisterNetBindings();
+  RegisterCodecBindings();
 }
 
 }  // namespace vexora

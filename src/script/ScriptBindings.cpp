@@ -1,9 +1,13 @@
 #include "vexora/script/ScriptBindings.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "script/detail/BuiltinBindings.h"
+#include "vexora/core/BindingModule.h"
+#include "vexora/core/BindingRegistry.h"
 
 namespace vexora {
 namespace {
@@ -19,12 +23,40 @@ std::map<std::string, Module, std::less<>>& Modules() {
     builtins["script"] = {1, &detail::DeclareScriptBindings};
     builtins["log"] = {1, &detail::DeclareLogBindings};
     builtins["core"] = {1, &detail::DeclareCoreBindings};
-    builtins["codec"] = {1, &detail::DeclareCodecBindings};
     builtins["utils"] = {1, &detail::DeclareUtilsBindings};
-    builtins["net"] = {1, &detail::DeclareNetBindings};
     return builtins;
   }();
   return modules;
+}
+
+// A module declared next to its code through BindingModule, as the
+// Lua builder sees it.
+void DeclareFromRegistry(const BindingRegistry::Declare& declare, ScriptModuleBuilder& builder) {
+  BindingModule module;
+  if (declare) declare(module);
+  using Kind = BindingKind;
+  for (const BoundClass& c : module.classes()) {
+    auto klass = builder.Class(c.name);
+    for (const BoundMember& m : c.members) {
+      switch (m.kind) {
+        case Kind::Function: klass.Function(m.name, m.call); break;
+        case Kind::Property: klass.Property(m.name, m.call, m.set); break;
+        case Kind::Method: klass.Method(m.name, m.call); break;
+        case Kind::Field: klass.Field(m.name, m.call, m.set); break;
+      }
+    }
+  }
+}
+
+// The module `name` from either registry (the script module's own first).
+std::optional<Module> Lookup(std::string_view name) {
+  auto& modules = Modules();
+  if (auto it = modules.find(name); it != modules.end()) return it->second;
+  if (const BindingRegistry::Entry* entry = BindingRegistry::Find(name)) {
+    BindingRegistry::Declare declare = entry->declare;  // copied: a declaration may register modules
+    return Module{entry->version, [declare](ScriptModuleBuilder& b) { DeclareFromRegistry(declare, b); }};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -36,43 +68,44 @@ void ScriptBindings::Register(std::string name, std::uint32_t version, Declare d
 bool ScriptBindings::Unregister(std::string_view name) {
   auto& modules = Modules();
   auto it = modules.find(name);
-  if (it == modules.end()) return false;
+  if (it == modules.end()) return BindingRegistry::Unregister(name);
   modules.erase(it);
   return true;
 }
 
-bool ScriptBindings::Has(std::string_view name) { return Modules().contains(name); }
+bool ScriptBindings::Has(std::string_view name) {
+  return Modules().contains(name) || BindingRegistry::Find(name) != nullptr;
+}
 
 std::vector<std::string> ScriptBindings::Names() {
-  std::vector<std::string> names;
+  std::vector<std::string> names = BindingRegistry::Names();
   for (const auto& [name, module] : Modules()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 
 std::optional<ScriptModuleInterface> ScriptBindings::Describe(std::string_view name) {
-  auto& modules = Modules();
-  auto it = modules.find(name);
-  if (it == modules.end()) return std::nullopt;
+  std::optional<Module> module = Lookup(name);
+  if (!module) return std::nullopt;
   ScriptModuleInterface description;
-  description.name = it->first;
-  description.version = it->second.version;
+  description.name = std::string(name);
+  description.version = module->version;
   ScriptModuleBuilder builder(description);
-  if (it->second.declare) it->second.declare(builder);
+  if (module->declare) module->declare(builder);
   description.Normalise();
   return description;
 }
 
 bool ScriptBindings::Open(std::string_view name, lua_State* state) {
-  auto& modules = Modules();
-  auto it = modules.find(name);
-  if (it == modules.end()) return false;
-  ScriptModuleInterface description;
-  description.name = it->first;
-  description.version = it->second.version;
   // Copied: a declaration may register further modules.
-  Declare declare = it->second.declare;
+  std::optional<Module> module = Lookup(name);
+  if (!module) return false;
+  ScriptModuleInterface description;
+  description.name = std::string(name);
+  description.version = module->version;
   ScriptModuleBuilder builder(description, state);
-  if (declare) declare(builder);
+  if (module->declare) module->declare(builder);
   return true;
 }
 

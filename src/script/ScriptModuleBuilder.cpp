@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/detail/LuaScriptCall.h"
 #include "script/detail/LuaSupport.h"
 
 namespace vexora {
@@ -9,11 +10,15 @@ namespace {
 
 using Kind = ScriptModuleInterface::MemberKind;
 
-// Sets table[which][name] = function, `table` being on top of the stack.
-void SetMember(lua_State* L, const char* which, std::string_view name, ScriptFunction function) {
+void PushLua(lua_State* L, const void* f) { detail::PushFunction(L, *static_cast<const ScriptFunction*>(f)); }
+void PushCore(lua_State* L, const void* f) { detail::PushBinding(L, *static_cast<const ScriptBinding*>(f)); }
+
+// Sets table[which][name] = the pushed function, `table` being on top.
+void SetMember(lua_State* L, const char* which, std::string_view name, void (*push)(lua_State*, const void*),
+               const void* f) {
   lua_getfield(L, -1, which);
   lua_pushlstring(L, name.data(), name.size());
-  detail::PushFunction(L, function);
+  push(L, f);
   lua_rawset(L, -3);
   lua_pop(L, 1);
 }
@@ -39,54 +44,75 @@ void ScriptModuleBuilder::ClassBuilder::Note(std::string_view name, Kind kind) {
   }
 }
 
-ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Function(std::string_view name,
-                                                                               ScriptFunction function) {
-  Note(name, Kind::Function);
-  if (lua_State* L = module_->state_) {
-    std::string global = name_;
-    lua_getglobal(L, global.c_str());
-    lua_pushlstring(L, name.data(), name.size());
-    detail::PushFunction(L, function);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
+void ScriptModuleBuilder::ClassBuilder::Install(std::string_view name, Kind kind, Pusher push, const void* call,
+                                                const void* set) {
+  Note(name, kind);
+  lua_State* L = module_->state_;
+  if (!L) return;
+  switch (kind) {
+    case Kind::Function: {
+      std::string global = name_;
+      lua_getglobal(L, global.c_str());
+      lua_pushlstring(L, name.data(), name.size());
+      push(L, call);
+      lua_rawset(L, -3);
+      lua_pop(L, 1);
+      return;
+    }
+    case Kind::Property:
+    case Kind::Field:
+    case Kind::Method:
+      if (kind == Kind::Property)
+        detail::PushStaticMeta(L, name_);
+      else
+        detail::PushClassMeta(L, name_);
+      SetMember(L, kind == Kind::Method ? "__methods" : "__getters", name, push, call);
+      if (set) SetMember(L, "__setters", name, push, set);
+      lua_pop(L, 1);
+      return;
   }
-  return *this;
 }
 
+ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Function(std::string_view name,
+                                                                               ScriptFunction function) {
+  Install(name, Kind::Function, &PushLua, &function, nullptr);
+  return *this;
+}
 ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Property(std::string_view name,
                                                                                ScriptFunction get,
                                                                                ScriptFunction set) {
-  Note(name, Kind::Property);
-  if (lua_State* L = module_->state_) {
-    detail::PushStaticMeta(L, name_);
-    SetMember(L, "__getters", name, get);
-    if (set) SetMember(L, "__setters", name, set);
-    lua_pop(L, 1);
-  }
+  Install(name, Kind::Property, &PushLua, &get, set ? &set : nullptr);
   return *this;
 }
-
 ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Method(std::string_view name,
                                                                              ScriptFunction function) {
-  Note(name, Kind::Method);
-  if (lua_State* L = module_->state_) {
-    detail::PushClassMeta(L, name_);
-    SetMember(L, "__methods", name, function);
-    lua_pop(L, 1);
-  }
+  Install(name, Kind::Method, &PushLua, &function, nullptr);
   return *this;
 }
-
 ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Field(std::string_view name,
                                                                             ScriptFunction get,
                                                                             ScriptFunction set) {
-  Note(name, Kind::Field);
-  if (lua_State* L = module_->state_) {
-    detail::PushClassMeta(L, name_);
-    SetMember(L, "__getters", name, get);
-    if (set) SetMember(L, "__setters", name, set);
-    lua_pop(L, 1);
-  }
+  Install(name, Kind::Field, &PushLua, &get, set ? &set : nullptr);
+  return *this;
+}
+ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Function(std::string_view name,
+                                                                               ScriptBinding function) {
+  Install(name, Kind::Function, &PushCore, &function, nullptr);
+  return *this;
+}
+ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Property(std::string_view name,
+                                                                               ScriptBinding get, ScriptBinding set) {
+  Install(name, Kind::Property, &PushCore, &get, set ? &set : nullptr);
+  return *this;
+}
+ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Method(std::string_view name,
+                                                                             ScriptBinding function) {
+  Install(name, Kind::Method, &PushCore, &function, nullptr);
+  return *this;
+}
+ScriptModuleBuilder::ClassBuilder& ScriptModuleBuilder::ClassBuilder::Field(std::string_view name,
+                                                                            ScriptBinding get, ScriptBinding set) {
+  Install(name, Kind::Field, &PushCore, &get, set ? &set : nullptr);
   return *this;
 }
 

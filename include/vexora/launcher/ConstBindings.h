@@ -14,7 +14,8 @@ inline constexpr std::string_view kConstBindingsModule = "const";
 
 void RegisterConstBindings();
 
-// Every script module of the launcher: "const" and "resources".
+// Every script module the client's scripts use beyond the script host's
+// own: the launcher's "const" and "resources", and the modules' "net" and "codec".
 void RegisterLauncherBindings();
 
 }  // namespace vexora

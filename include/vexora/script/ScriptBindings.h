@@ -9,16 +9,16 @@
 //   "script"  vexora.component, vexora.Ref and the routine waits
 //   "log"     Log
 //   "core"    GameObject, Transform, Component, Time
-//   "codec"   Des, DESHelper, Base64, Md5, Hex, ByteOrder and the data helpers
-//             of UtilsExtend
 //   "utils"   the formatting helpers of UtilsExtend, NumberToChinese
-//   "net"     TcpNet, UDPNet (handlers, sends, the frame statics)
 //
-// Extending: a later module (the network clients, the resource registry)
-// writes its bindings in a file of its own and registers them before the
-// host loads the assembly:
-//   ScriptBindings::Register("net", 1, [](ScriptModuleBuilder& b) {
-//     b.Class("TcpNet").Function("Connect", &Connect).Method("SendDataToServer", &Send);
+// Feature modules declare theirs next to their code through the typed
+// builder in core (BindingRegistry, BindingModule), without linking Lua;
+// this registry lists, describes and opens those too: "net" (TcpNet,
+// UDPNet; RegisterNetBindings() in vexora/net/NetBindings.h) and "codec"
+// (RegisterCodecBindings() in vexora/codec/CodecBindings.h).
+// Modules written against Lua itself register here:
+//   ScriptBindings::Register("shop", 1, [](ScriptModuleBuilder& b) {
+//     b.Class("Shop").Function("Buy", &Buy);
 //   });
 // ScriptStack and ScriptCallback carry objects and handlers across.
 //

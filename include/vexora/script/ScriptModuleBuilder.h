@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "vexora/core/ScriptCall.h"
 #include "vexora/script/ScriptModuleInterface.h"
 
 struct lua_State;
@@ -37,11 +38,20 @@ class ScriptModuleBuilder {
     ClassBuilder& Property(std::string_view name, ScriptFunction get, ScriptFunction set = nullptr);
     ClassBuilder& Method(std::string_view name, ScriptFunction function);
     ClassBuilder& Field(std::string_view name, ScriptFunction get, ScriptFunction set = nullptr);
+    // The same for a module declared through BindingModule (no Lua in it).
+    ClassBuilder& Function(std::string_view name, ScriptBinding function);
+    ClassBuilder& Property(std::string_view name, ScriptBinding get, ScriptBinding set);
+    ClassBuilder& Method(std::string_view name, ScriptBinding function);
+    ClassBuilder& Field(std::string_view name, ScriptBinding get, ScriptBinding set);
 
    private:
     friend class ScriptModuleBuilder;
     ClassBuilder(ScriptModuleBuilder& module, std::string name) : module_(&module), name_(std::move(name)) {}
     void Note(std::string_view name, ScriptModuleInterface::MemberKind kind);
+    // Installs a member that `push` pushes (nullptr: none).
+    using Pusher = void (*)(lua_State*, const void*);
+    void Install(std::string_view name, ScriptModuleInterface::MemberKind kind, Pusher push, const void* call,
+                 const void* set);
     ScriptModuleBuilder* module_;
     std::string name_;
   };

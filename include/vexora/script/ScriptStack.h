@@ -60,7 +60,7 @@ class ScriptStack {
 
   [[noreturn]] static void CheckFailed(lua_State* L, int idx, const char* expected);
 
- private:
+  // The object a PushShared handle at `idx` holds when it is a `type`.
   static std::shared_ptr<void> SharedAt(lua_State* L, int idx, std::type_index type);
 };
 

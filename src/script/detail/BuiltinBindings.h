@@ -9,8 +9,6 @@ namespace vexora::detail {
 void DeclareScriptBindings(ScriptModuleBuilder& module);  // "script"
 void DeclareLogBindings(ScriptModuleBuilder& module);     // "log"
 void DeclareCoreBindings(ScriptModuleBuilder& module);    // "core"
-void DeclareCodecBindings(ScriptModuleBuilder& module);   // "codec"
 void DeclareUtilsBindings(ScriptModuleBuilder& module);   // "utils"
-void DeclareNetBindings(ScriptModuleBuilder& module);     // "net"
 
 }  // namespace vexora::detail

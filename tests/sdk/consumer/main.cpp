@@ -1,5 +1,11 @@
 #include <vexora/vexora.h>
 
+// The umbrella stays light: the full JSON library comes only with the
+// headers that need it, included by name.
+#ifdef INCLUDE_NLOHMANN_JSON_HPP_
+#error "<vexora/vexora.h> pulled in nlohmann/json.hpp"
+#endif
+
 int main() {
   vexora::Logger::Info("consumer linked against every module");
   return 0;

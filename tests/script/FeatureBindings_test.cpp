@@ -1,0 +1,21 @@
+// The feature modules' script bindings, registered once for the whole
+// suite as an application registers them at start.
+
+#include <gtest/gtest.h>
+
+#include "vexora/codec/CodecBindings.h"
+#include "vexora/net/NetBindings.h"
+
+namespace {
+
+class FeatureBindings : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    vexora::RegisterNetBindings();
+    vexora::RegisterCodecBindings();
+  }
+};
+
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new FeatureBindings);
+
+}  // namespace
