@@ -1,6 +1,8 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/codec/CodecBindings.h"
+#include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/ui/UiBindings.h"
 
 #include <lua.hpp>
 
@@ -47,6 +49,8 @@ void RegisterLauncherBindings() {
   RegisterHUResourcesBindings();
   RegisterNetBindings();
   RegisterCodecBindings();
+  RegisterUiBindings();
+  RegisterInputBindings();
 }
 
 }  // namespace vexora
