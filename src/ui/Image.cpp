@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vexora/core/GameObject.h"
+#include "vexora/core/Logger.h"
 #include "vexora/ui/Canvas.h"
 #include "vexora/ui/CanvasRenderer.h"
 #include "vexora/ui/RectTransform.h"
@@ -11,7 +13,10 @@
 namespace vexora {
 
 void Image::SetSprite(Sprite* s) {
-  if (sprite_.get() == s) return;
+  const bool changed = sprite_.get() != s || has_sprite_ != (s != nullptr);
+  has_sprite_ = s != nullptr;
+  missing_logged_ = false;
+  if (!changed) return;
   sprite_ = s;
   SetVerticesDirty();
 }
@@ -68,6 +73,11 @@ void Image::OnPopulateMesh(UiMesh& mesh) const {
   if (!rt) return;
   Rect r = rt->rect();
   Sprite* sprite = sprite_.get();
+  if (has_sprite_ && !sprite) {
+    if (!missing_logged_) Logger::Error("Image '" + gameObject()->name() + "': its sprite is missing");
+    missing_logged_ = true;
+    return;
+  }
   const Rect uv = sprite ? SpriteGeometry::UvRect(*sprite) : Rect(0, 0, 1, 1);
   auto& out = mesh.vertices;
   if (!sprite) {

@@ -111,6 +111,20 @@ TEST_F(GraphicTest, ChangesMarkTheGraphicDirtyAndTheHookHearsThem) {
   EXPECT_TRUE(image->verticesDirty());
 }
 
+TEST_F(GraphicTest, AnImageWhoseSpriteWentAwayLogsOnceAndDrawsNothing) {
+  Image* image = MakeImage({10, 10});
+  image->SetSprite(sprite.get());
+  EXPECT_FALSE(MeshOf(image).empty());
+  sprite.reset();
+  image->SetVerticesDirty();
+  EXPECT_TRUE(MeshOf(image).empty());
+  image->SetVerticesDirty();
+  MeshOf(image);
+  EXPECT_EQ(log_.Lines(LogLevel::Error), (std::vector<std::string>{"Image 'img': its sprite is missing"}));
+  image->SetSprite(nullptr);  // no sprite asked for: a flat quad again
+  EXPECT_FALSE(MeshOf(image).empty());
+}
+
 TEST(RichTextParse, SplitsRunsByTagAndKeepsWhatIsNotATag) {
   const Color base = Color::white;
   struct Case {

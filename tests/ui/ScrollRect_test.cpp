@@ -132,5 +132,23 @@ TEST_F(ScrollRectTest, AScrollbarShowsTheVisibleShareAndDrivesThePosition) {
   EXPECT_NEAR(y(), 0, 1e-3f);
 }
 
+TEST_F(ScrollRectTest, DraggingTheScrollbarHandleMovesItsValueByTheShareOfTheBar) {
+  // A 400-high bar at x 890; the handle is 0.4 of it, so 240 px of travel.
+  RectTransform* bar = AddRect("bar", canvas(), {250, 0}, {20, 400});
+  RectTransform* handle = AddRect("handle", bar, {0, 0}, {0, 0});
+  auto* scrollbar = bar->gameObject()->AddComponent<Scrollbar>();
+  scrollbar->handleRect = handle;
+  scrollbar->SetDirection(Scrollbar::Direction::BottomToTop);
+  scrollbar->SetSize(0.4f);
+  scrollbar->SetValueWithoutNotify(0);
+  std::vector<float> values;
+  scrollbar->onValueChanged.Add([&](float v) { values.push_back(v); });
+  // The handle spans y 160..320; grab it at 200 and move up by 120 px.
+  Drag({890, 200}, {890, 320}, 3);
+  ASSERT_FALSE(values.empty());
+  EXPECT_NEAR(scrollbar->value(), 0.5f, 1e-4f);
+  EXPECT_NEAR(handle->anchorMin().y, 0.3f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace vexora

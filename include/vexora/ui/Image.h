@@ -10,7 +10,9 @@
 //           rectangle: horizontal or vertical from fillOrigin, or radial
 //           (90, 180, 360 degrees) about a corner, an edge or the centre,
 //           clockwise or not
-// Without a sprite the image is a flat quad in its colour.
+// Without a sprite the image is a flat quad in its colour. An image whose
+// sprite was set and is gone since (destroyed with its bundle) logs that
+// once and draws nothing until it gets a sprite again.
 // Native size: the sprite's pixels divided by pixelsPerUnit (the sprite's
 // pixels per unit over the canvas's reference pixels per unit).
 
@@ -55,6 +57,8 @@ class Image : public Graphic {
 
  private:
   Ref<Sprite> sprite_;
+  bool has_sprite_ = false;  // a sprite was set: its absence is a fault
+  mutable bool missing_logged_ = false;
   Type type_ = Type::Simple;
   FillMethod fill_method_ = FillMethod::Radial360;
   int fill_origin_ = 0;
