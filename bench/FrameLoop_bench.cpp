@@ -12,6 +12,7 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/Template.h"
 
 namespace {
 
@@ -126,6 +127,27 @@ void BM_ToggleDeepChain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ToggleDeepChain)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// Cloning a chain of objects: capture, build and activation walk it once.
+void BM_CloneDeepChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine(ManualOptions());
+  GameObject* root = GameObject::Create("root");
+  Transform* parent = root->transform();
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("c", parent);
+    go->AddComponent<Quiet>();
+    parent = go->transform();
+  }
+  for (auto _ : state) {
+    GameObject* clone = Instantiate(*root);
+    state.PauseTiming();
+    Object::DestroyImmediate(clone);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CloneDeepChain)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
 #include "vexora/ui/UiBindings.h"
+#include "vexora/utils/UtilsBindings.h"
 
 #include <lua.hpp>
 
@@ -49,6 +50,7 @@ void RegisterLauncherBindings() {
   RegisterHUResourcesBindings();
   RegisterNetBindings();
   RegisterCodecBindings();
+  RegisterUtilsBindings();
   RegisterUiBindings();
   RegisterInputBindings();
 }

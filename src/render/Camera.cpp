@@ -32,6 +32,8 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() { return detail::RenderWorld::Instance().cameras(); }
 
+Camera::~Camera() { detail::RenderWorld::Instance().RemoveCamera(this); }
+
 void Camera::OnEnable() { detail::RenderWorld::Instance().AddCamera(this); }
 void Camera::OnDisable() { detail::RenderWorld::Instance().RemoveCamera(this); }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "render/detail/RenderWorld.h"
-#include "render/detail/SdlColor.h"
 #include "vexora/assets/Texture2D.h"
 #include "vexora/core/Logger.h"
 #include "vexora/render/RenderContext.h"
@@ -167,12 +166,14 @@ void FrameRenderer::Draw() {
     }
   }
   rc.BeginFrame();
-  const SDL_Color bg = detail::ToSdl(m.background);
-  SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
   SDL_RenderSetClipRect(m.renderer, nullptr);
-  SDL_RenderClear(m.renderer);
-
-  detail::RenderWorld::Instance().DrawCameras(rc);
+  detail::RenderWorld& world = detail::RenderWorld::Instance();
+  if (!world.ClearsTarget()) {
+    Color bg = m.background;
+    bg.a = 1;
+    rc.Clear(Rect(0, 0, static_cast<float>(m.width), static_cast<float>(m.height)), bg);
+  }
+  world.DrawCameras(rc);
 
   m.drawing = true;
   for (OverlayEntry& e : m.overlays) {

@@ -15,6 +15,10 @@ namespace vexora {
 
 using detail::ToSdl;
 
+namespace {
+float Snap(float v) { return std::rint(v * 64.0f) * (1.0f / 64.0f); }
+}  // namespace
+
 struct RenderContext::Impl {
   Impl(SDL_Renderer* r, int w, int h) : renderer(r), width(w), height(h), textures(r), texts(r) {}
 
@@ -35,7 +39,10 @@ struct RenderContext::Impl {
         i = first + 2;
         continue;
       }
-      batch.push_back(SDL_Vertex{{v.position.x, h - v.position.y},
+      // Snapped to 1/64 pixel: corners that the transforms left a rounding
+      // error apart line up again, so SDL still sees axis-aligned quads
+      // (which it copies as rectangles, much faster than two triangles).
+      batch.push_back(SDL_Vertex{{Snap(v.position.x), Snap(h - v.position.y)},
                                  colors[color_count == 1 ? 0 : i],
                                  {v.uv.x, 1.0f - v.uv.y}});
     }
@@ -49,7 +56,15 @@ struct RenderContext::Impl {
   }
 
   SDL_Texture* TextureOf(const Texture2D* texture) {
-    return texture ? textures.Get(*texture, frame) : nullptr;
+    if (!texture) return nullptr;
+    // Runs of one texture (sprites of one atlas) skip the cache lookup.
+    if (texture == last_source && texture->GetInstanceID() == last_id && texture->updateCount() == last_version)
+      return last_texture;
+    last_texture = textures.Get(*texture, frame);
+    last_source = texture;
+    last_id = texture->GetInstanceID();
+    last_version = texture->updateCount();
+    return last_texture;
   }
 
   SDL_Renderer* renderer;
@@ -62,6 +77,10 @@ struct RenderContext::Impl {
   SDL_Texture* batch_texture = nullptr;
   std::vector<SpriteVertex> scratch;
   std::vector<SpriteVertex> own;  // for the helpers below, apart from the caller's scratch
+  const Texture2D* last_source = nullptr;
+  std::int64_t last_id = 0;
+  std::uint32_t last_version = 0;
+  SDL_Texture* last_texture = nullptr;
   std::uint64_t frame = 1;
   int draw_calls = 0;
   int last_draw_calls = 0;
@@ -139,6 +158,24 @@ void RenderContext::DrawFilled(const Sprite* sprite, const Rect& rect, const Col
   DrawTriangles(t, impl_->own, color);
 }
 
+void RenderContext::Clear(const Rect& rect, const Color& color) {
+  impl_->Flush();
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+  const int x0 = static_cast<int>(std::floor(rect.xMin())), x1 = static_cast<int>(std::ceil(rect.xMax()));
+  const int y0 = impl_->height - static_cast<int>(std::ceil(rect.yMax()));
+  const int y1 = impl_->height - static_cast<int>(std::floor(rect.yMin()));
+  if (x0 <= 0 && y0 <= 0 && x1 >= impl_->width && y1 >= impl_->height) {
+    SDL_RenderClear(impl_->renderer);  // a plain fill of the whole target, the fastest there is
+    return;
+  }
+  // A fill without blending writes the colour as it is, alpha included.
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  const SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  SDL_RenderFillRect(impl_->renderer, &r);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
 void RenderContext::SetClipRect(const Rect* rect) {
   impl_->Flush();
   if (!rect) {
@@ -199,6 +236,7 @@ void RenderContext::EndFrame() {
   impl_->Flush();
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   impl_->last_draw_calls = impl_->draw_calls;
+  impl_->last_source = nullptr;  // eviction may drop the texture it points at
   impl_->textures.Evict(impl_->frame);
   impl_->texts.Evict(impl_->frame);
   ++impl_->frame;

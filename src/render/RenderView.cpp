@@ -46,6 +46,30 @@ Vector3 RenderView::PixelsToViewport(const Vector3& p) const {
   return Finite({(p.x - pixelRect.x) / Safe(pixelRect.width), (p.y - pixelRect.y) / Safe(pixelRect.height), p.z});
 }
 
+bool RenderView::PlaneToPixels(const Matrix4x4& l2w, float out[6]) const {
+  if (!orthographic) return false;
+  // pixel = rect.x + (c.x / hw + 1) / 2 * rect.width with c = worldToCamera * l2w * p.
+  const float hh = Safe(halfHeight), hw = Safe(halfHeight * aspect);
+  const float kx = pixelRect.width / (2 * hw), ky = pixelRect.height / (2 * hh);
+  const float ox = pixelRect.x + pixelRect.width / 2, oy = pixelRect.y + pixelRect.height / 2;
+  const Matrix4x4& w = worldToCamera;
+  for (int row = 0; row < 2; ++row) {
+    // Row `row` of worldToCamera * l2w, columns 0 (x), 1 (y) and 3 (translation).
+    float c[3];
+    const int cols[3] = {0, 1, 3};
+    for (int k = 0; k < 3; ++k)
+      c[k] = w(row, 0) * l2w(0, cols[k]) + w(row, 1) * l2w(1, cols[k]) + w(row, 2) * l2w(2, cols[k]) +
+             (cols[k] == 3 ? w(row, 3) : 0.0f);
+    const float scale = row == 0 ? kx : ky, offset = row == 0 ? ox : oy;
+    out[row * 3 + 0] = c[0] * scale;
+    out[row * 3 + 1] = c[1] * scale;
+    out[row * 3 + 2] = c[2] * scale + offset;
+  }
+  for (int i = 0; i < 6; ++i)
+    if (!std::isfinite(out[i])) out[i] = 0;
+  return true;
+}
+
 float RenderView::Depth(const Vector3& world) const { return -worldToCamera.MultiplyPoint3x4(world).z; }
 
 bool RenderView::Sees(const Bounds& b) const {

@@ -11,7 +11,7 @@ Renderer::~Renderer() {
 }
 
 Bounds Renderer::bounds() const {
-  if (has_bounds_) return bounds_;
+  if (has_bounds_ && !bounds_dirty_ && bounds_version_ == transform()->worldVersion()) return bounds_;
   Bounds b;
   b.center = transform()->position();
   ComputeBounds(b);
@@ -32,6 +32,7 @@ void Renderer::OnEnable() { detail::RenderWorld::Instance().AddRenderer(this); }
 void Renderer::OnDisable() {
   detail::RenderWorld::Instance().RemoveRenderer(this);
   has_bounds_ = false;
+  bounds_dirty_ = true;
   if (visible_) {
     visible_ = false;
     detail::RenderWorld::NotifyVisibility(*this, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "vexora/core/Application.h"
@@ -12,7 +13,9 @@ namespace vexora {
 
 namespace {
 std::shared_ptr<AssetBundle> g_bundle;
-bool g_opened = false;  // the packaged bundle was tried (and logged if missing)
+bool g_opened = false;                 // the packaged bundle was tried (and logged if missing)
+std::filesystem::path g_opened_from;   // where; another packaged folder is tried afresh
+bool g_explicit = false;               // set with SetBundle
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -22,10 +25,15 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 std::shared_ptr<AssetBundle> Resources::bundle() {
+  const auto path = Application::streamingAssetsPath() / "AssetBundles" / std::string(kBundleName);
+  if (g_opened && !g_explicit && path != g_opened_from) {
+    g_bundle.reset();
+    g_opened = false;
+  }
   if (!g_bundle && !g_opened) {
     g_opened = true;
+    g_opened_from = path;
     RegisterRenderAssetTypes();
-    const auto path = Application::streamingAssetsPath() / "AssetBundles" / std::string(kBundleName);
     std::string error;
     g_bundle = AssetBundle::LoadFromFile(path, &error);
     if (!g_bundle) Logger::Error("no resources bundle at " + path.string() + ": " + error);
@@ -37,6 +45,7 @@ void Resources::SetBundle(std::shared_ptr<AssetBundle> bundle) {
   RegisterRenderAssetTypes();
   g_bundle = std::move(bundle);
   g_opened = g_bundle != nullptr;
+  g_explicit = g_opened;
 }
 
 Object* Resources::Load(std::string_view path, const AssetType& type) {

@@ -77,18 +77,27 @@ void Sector(const Rect& dst, const Rect& uv, const Vector2& pivot, float start, 
 
 }  // namespace
 
-Rect SpriteGeometry::UvRect(const Sprite& sprite) {
+namespace {
+// The sprite's texture size; false when it has no texture or an empty one.
+bool TextureSize(const Sprite& sprite, float& w, float& h) {
   Texture2D* texture = sprite.texture().get();
-  if (!texture || texture->width() <= 0 || texture->height() <= 0) return {};
-  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return false;
+  w = static_cast<float>(texture->width());
+  h = static_cast<float>(texture->height());
+  return true;
+}
+}  // namespace
+
+Rect SpriteGeometry::UvRect(const Sprite& sprite) {
+  float w = 0, h = 0;
+  if (!TextureSize(sprite, w, h)) return {};
   const Rect& r = sprite.rect();
   return {r.x / w, r.y / h, r.width / w, r.height / h};
 }
 
 Vector4 SpriteGeometry::UvBorder(const Sprite& sprite) {
-  Texture2D* texture = sprite.texture().get();
-  if (!texture || texture->width() <= 0 || texture->height() <= 0) return {};
-  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  float w = 0, h = 0;
+  if (!TextureSize(sprite, w, h)) return {};
   const Vector4& b = sprite.border();
   return {b.x / w, b.y / h, b.z / w, b.w / h};
 }

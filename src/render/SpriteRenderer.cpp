@@ -13,11 +13,13 @@ void SpriteRenderer::SetSprite(Sprite* sprite) {
   sprite_ = sprite;
   sprite_path_.clear();
   missing_logged_ = false;
+  SetBoundsDirty();
 }
 
 void SpriteRenderer::SetSpritePath(std::string path) {
   sprite_path_ = std::move(path);
   missing_logged_ = false;
+  SetBoundsDirty();
   sprite_ = sprite_path_.empty() ? nullptr : Resources::Load<Sprite>(sprite_path_);
   if (!sprite_ && !sprite_path_.empty()) {
     Logger::Error("sprite '" + sprite_path_ + "' of '" + (gameObject() ? gameObject()->name() : std::string()) +
@@ -30,6 +32,7 @@ void SpriteRenderer::SetDrawMode(SpriteDrawMode mode) {
   if (mode != SpriteDrawMode::Simple && draw_mode_ == SpriteDrawMode::Simple && size_ == Vector2(0, 0) && sprite_)
     size_ = sprite_->worldSize();
   draw_mode_ = mode;
+  SetBoundsDirty();
 }
 
 bool SpriteRenderer::Drawable() const {

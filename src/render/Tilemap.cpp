@@ -19,6 +19,7 @@ Rect TileRect(const Sprite& s, const Vector3& centre) {
 }  // namespace
 
 void Tilemap::SetTile(const Vector3Int& cell, Sprite* sprite) {
+  SetBoundsDirty();
   if (!sprite) {
     tiles_.erase(KeyOf(cell));
     return;
@@ -27,6 +28,7 @@ void Tilemap::SetTile(const Vector3Int& cell, Sprite* sprite) {
 }
 
 void Tilemap::SetTile(const Vector3Int& cell, const std::string& path) {
+  SetBoundsDirty();
   Sprite* s = Resources::Load<Sprite>(path);
   if (!s) {
     Logger::Error("tile sprite '" + path + "' of '" + (gameObject() ? gameObject()->name() : std::string()) +
@@ -44,10 +46,14 @@ Sprite* Tilemap::GetSprite(const Vector3Int& cell) const {
 
 bool Tilemap::HasTile(const Vector3Int& cell) const { return tiles_.contains(KeyOf(cell)); }
 
-void Tilemap::ClearAllTiles() { tiles_.clear(); }
+void Tilemap::ClearAllTiles() {
+  tiles_.clear();
+  SetBoundsDirty();
+}
 
 void Tilemap::Load(const TileMapData& map) {
   tiles_.clear();
+  SetBoundsDirty();
   std::map<std::string, Sprite*> found;  // each missing path logged once
   for (const TileMapData::Cell& c : map.cells()) {
     auto [it, added] = found.try_emplace(c.sprite, nullptr);

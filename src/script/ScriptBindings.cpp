@@ -23,7 +23,6 @@ std::map<std::string, Module, std::less<>>& Modules() {
     builtins["script"] = {1, &detail::DeclareScriptBindings};
     builtins["log"] = {1, &detail::DeclareLogBindings};
     builtins["core"] = {1, &detail::DeclareCoreBindings};
-    builtins["utils"] = {1, &detail::DeclareUtilsBindings};
     return builtins;
   }();
   return modules;

@@ -24,12 +24,7 @@ class EngineSystemsTest : public test::EngineFixture {
 
 TEST_F(EngineSystemsTest, EachPhaseRunsAtItsPlaceInTheFrame) {
   auto* a = MakeRecorder(j, "a");
-  a->StartCoroutine([](Journal& journal) -> Routine {
-    for (;;) {
-      co_await NextFrame{};
-      journal.push_back("routine");
-    }
-  }(j));
+  a->StartCoroutine(test::NoteEachFrame(j));
   engine().frameStarted().Add([this] { j.push_back("frameStarted"); });
   // Added in reverse, to show that the phase decides, not the order added.
   auto end = Note(EnginePhase::EndOfFrame, 0, "EndOfFrame");

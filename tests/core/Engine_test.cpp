@@ -22,12 +22,7 @@ class EngineTest : public test::EngineFixture {};
 TEST_F(EngineTest, MomentsRunInTheDocumentedOrderWithinATick) {
   auto* a = MakeRecorder(j, "a");
   // A routine resumes between Update and LateUpdate.
-  a->StartCoroutine([](Journal& journal) -> Routine {
-    for (;;) {
-      co_await NextFrame{};
-      journal.push_back("routine");
-    }
-  }(j));
+  a->StartCoroutine(test::NoteEachFrame(j));
   EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable"}));
   j.clear();
 
@@ -183,13 +178,7 @@ class ExecutionOrderTest : public test::EngineFixture {
 
   template <class T>
   T* Make(const std::string& label) {
-    GameObject* go = GameObject::Create(label);
-    go->SetActive(false);
-    auto* r = go->AddComponent<T>();
-    r->journal = &j;
-    r->label = label;
-    go->SetActive(true);
-    return r;
+    return test::MakeRecorder<T>(j, label);
   }
   std::vector<std::string> Only(const std::string& moment) const {
     std::vector<std::string> out;

@@ -91,10 +91,9 @@ TEST(FrameRenderer, RefusesImpossibleTargets) {
 
 TEST(FrameRenderer, TextureChangesShowAfterApply) {
   auto frame = Offscreen(8, 8);
-  Texture2D t(1, 1, "dot");
-  t.SetPixel32(0, 0, Color32(255, 0, 0, 255));
-  t.Apply();
-  auto sprite = Sprite::Create(&t, Rect(0, 0, 1, 1));
+  auto tex = test::PixelTexture(Color32(255, 0, 0, 255));
+  Texture2D& t = *tex;
+  auto sprite = test::WholeSprite(t);
   frame->AddOverlay(0, [&](RenderContext& rc) { rc.DrawSprite(*sprite, Rect(0, 0, 8, 8), Color::white); });
   frame->Render();
   EXPECT_EQ(PixelAt(*frame, 4, 4), Color32(255, 0, 0, 255));
@@ -109,10 +108,8 @@ TEST(FrameRenderer, TextureChangesShowAfterApply) {
 
 TEST(FrameRenderer, TintMultipliesAndConsecutiveDrawsOfOneTextureBatch) {
   auto frame = Offscreen(8, 8);
-  Texture2D t(1, 1, "white");
-  t.SetPixel32(0, 0, Color32(255, 255, 255, 255));
-  t.Apply();
-  auto sprite = Sprite::Create(&t, Rect(0, 0, 1, 1));
+  auto t = test::PixelTexture(Color32(255, 255, 255, 255));
+  auto sprite = test::WholeSprite(*t);
   frame->AddOverlay(0, [&](RenderContext& rc) {
     rc.DrawSprite(*sprite, Rect(0, 0, 4, 8), Color(1, 0.5f, 0, 1));
     rc.DrawSprite(*sprite, Rect(4, 0, 4, 8), Color(0, 0, 1, 0.5f));
@@ -236,8 +233,9 @@ TEST(FrameRenderer, ClipRectLimitsDrawsUntilCleared) {
 }
 
 TEST(FrameRenderer, WindowTargetDrawsWithoutADisplay) {
-  // The offscreen video driver opens windows with no display at all.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The dummy video driver opens windows with no display at all (the
+  // offscreen one works too, but loads EGL, which LeakSanitizer reports).
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
   WindowOptions options;
   options.width = 40;

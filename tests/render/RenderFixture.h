@@ -38,6 +38,14 @@ inline std::unique_ptr<Texture2D> PanelTexture() {
   return t;
 }
 
+// One pixel of one colour.
+inline std::unique_ptr<Texture2D> PixelTexture(Color32 colour, const char* name = "pixel") {
+  auto t = std::make_unique<Texture2D>(1, 1, name);
+  t->SetPixel32(0, 0, colour);
+  t->Apply();
+  return t;
+}
+
 inline std::unique_ptr<Sprite> WholeSprite(Texture2D& t, float ppu = 100.0f) {
   return Sprite::Create(&t, Rect(0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())),
                         Vector2(0.5f, 0.5f), ppu, t.name());

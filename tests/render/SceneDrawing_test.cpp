@@ -9,6 +9,7 @@
 #include "vexora/render/Camera.h"
 #include "vexora/render/FrameRenderer.h"
 #include "vexora/render/MeshRenderer.h"
+#include "vexora/render/ParticleSystem.h"
 #include "vexora/render/RenderContext.h"
 #include "vexora/render/Screen.h"
 #include "vexora/render/SortingLayer.h"
@@ -57,7 +58,7 @@ class SceneDrawing : public test::EngineFixture {
   std::unique_ptr<Sprite> sprite_;
 };
 
-const Color32 kRed(220, 0, 0, 255), kGreen(0, 200, 0, 255), kBlue(0, 0, 230, 255), kWhite(255, 255, 255, 255);
+const Color32 kRed(220, 0, 0, 255), kBlue(0, 0, 230, 255);
 
 TEST_F(SceneDrawing, SpriteRotatedAndFlippedGolden) {
   MakeCamera();
@@ -87,10 +88,8 @@ TEST_F(SceneDrawing, SpriteRotatedAndFlippedGolden) {
 TEST_F(SceneDrawing, SortingLayerThenOrderThenDistance) {
   MakeCamera();
   SortingLayer::Add("Front");
-  Texture2D solid(1, 1, "solid");
-  solid.SetPixel32(0, 0, Color32(255, 255, 255, 255));
-  solid.Apply();
-  auto dot = Sprite::Create(&solid, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f), 0.5f);  // 2 units
+  auto solid = test::PixelTexture(Color32(255, 255, 255, 255));
+  auto dot = test::WholeSprite(*solid, 0.5f);  // 2 units
   auto at = [&](float x, float z, const Color& c) {
     SpriteRenderer* r = MakeSprite(Vector3(x, 0, z), dot.get());
     r->SetColor(c);
@@ -164,6 +163,72 @@ TEST_F(SceneDrawing, CamerasDrawByDepthIntoTheirViewports) {
   EXPECT_EQ(Pixel(120, 90), Color32(0, 255, 0, 255));  // the minimap's corner, drawn last
   EXPECT_EQ(Pixel(40, 70), kBlue);
   EXPECT_EQ(Pixel(10, 10), Color32(38, 51, 77, 255));
+}
+
+TEST_F(SceneDrawing, SlicedAndTiledSpritesFillTheirSize) {
+  MakeCamera();
+  auto panel_tex = test::PanelTexture();
+  auto panel = test::WholeSprite(*panel_tex, 16);  // one unit, 16 target pixels
+  panel->SetBorder(Vector4(4, 4, 4, 4));
+  // Sliced over 3 x 2 units centred at (-2, 0): pixels 8..56 by 32..64; the
+  // border stays 4 pixels wide.
+  SpriteRenderer* sliced = MakeSprite(Vector3(-2, 0, 0), panel.get());
+  sliced->SetDrawMode(SpriteDrawMode::Sliced);
+  EXPECT_EQ(sliced->size(), Vector2(1, 1)) << "takes the sprite's size when switched";
+  sliced->SetSize(Vector2(3, 2));
+  // Tiled over 1.5 x 1 units from (1, -0.5): a whole tile, then half of one.
+  SpriteRenderer* tiled = MakeSprite(Vector3(1.75f, 0, 0), panel.get());
+  tiled->SetDrawMode(SpriteDrawMode::Tiled);
+  tiled->SetSize(Vector2(1.5f, 1));
+  frame_->Render();
+  const Color32 yellow(250, 210, 0, 255), navy(20, 30, 120, 255);
+  EXPECT_EQ(Pixel(8 + 2, 48), yellow);
+  EXPECT_EQ(Pixel(8 + 5, 48), navy);
+  EXPECT_EQ(Pixel(55 - 2, 48), yellow);
+  EXPECT_EQ(Pixel(55 - 5, 48), navy);
+  EXPECT_EQ(Bounds(Vector3(-2, 0, 0), Vector3(3, 2, 0)).size(), sliced->bounds().size());
+  // Tiles: x 80..96 a whole panel (its right border at 92..95), 96..104 the
+  // left half of the next (left border 96..99, then its middle).
+  EXPECT_EQ(Pixel(93, 48), yellow);
+  EXPECT_EQ(Pixel(97, 48), yellow);
+  EXPECT_EQ(Pixel(102, 48), navy);
+  EXPECT_EQ(Pixel(105, 48), Color32(38, 51, 77, 255));
+}
+
+TEST_F(SceneDrawing, ParticlesAreDrawnWhereTheyFly) {
+  MakeCamera();
+  GameObject* go = GameObject::Create("Sparks");
+  go->SetActive(false);
+  auto* p = go->AddComponent<ParticleSystem>();
+  p->startSpeed = 0;  // they stay where they are born: at the emitter
+  p->startSize = 0.5f;
+  p->startColor = Color::yellow;
+  p->emissionRate = 100;
+  p->startLifetime = 10;
+  go->SetActive(true);
+  go->transform()->SetPosition(Vector3(1, 1, 0));
+  p->Simulate(0.05f);
+  ASSERT_GT(p->particleCount(), 0);
+  frame_->Render();
+  EXPECT_TRUE(p->isVisible());
+  // (1, 1) is pixel (80, 64); the particle is 8 pixels wide.
+  EXPECT_EQ(Pixel(80, 64), Color32(Color::yellow));
+  EXPECT_EQ(Pixel(86, 64), Color32(38, 51, 77, 255));
+}
+
+TEST_F(SceneDrawing, RendererDestroyedInAVisibilityMomentIsNotDrawn) {
+  MakeCamera();
+  SpriteRenderer* doomed = MakeSprite(Vector3(0, 0, 0));
+  SpriteRenderer* other = MakeSprite(Vector3(-4, 0, 0));
+  other->transform()->SetLocalScale(Vector3(0.25f, 0.25f, 1));
+  class Killer : public Behaviour {
+   public:
+    GameObject* victim = nullptr;
+    void OnBecameVisible() override { Object::DestroyImmediate(victim); }
+  };
+  other->gameObject()->AddComponent<Killer>()->victim = doomed->gameObject();
+  frame_->Render();
+  EXPECT_EQ(Pixel(64, 48), Color32(38, 51, 77, 255));  // where the destroyed sprite stood
 }
 
 }  // namespace

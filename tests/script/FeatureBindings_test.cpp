@@ -5,6 +5,7 @@
 
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/utils/UtilsBindings.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ class FeatureBindings : public ::testing::Environment {
   void SetUp() override {
     vexora::RegisterNetBindings();
     vexora::RegisterCodecBindings();
+    vexora::RegisterUtilsBindings();
   }
 };
 

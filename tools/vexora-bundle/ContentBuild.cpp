@@ -1,4 +1,5 @@
 #include "ContentBuild.h"
+#include "SceneAssets.h"
 
 #include <unistd.h>
 
@@ -79,13 +80,15 @@ std::string TypeForExtension(std::string extension) {
   extension = Lower(std::move(extension));
   if (extension == ".png") return "Texture2D";
   if (extension == ".prefab") return "Template";
+  if (extension == ".tilemap") return "TileMap";
+  if (extension == ".atlas") return "SpriteAtlas";  // a folder of PNG files
   static const std::set<std::string> kText = {".txt", ".bytes", ".json", ".lua", ".xml",  ".csv",
                                               ".tsv", ".yaml",  ".yml",  ".md",  ".html", ".htm"};
   if (kText.contains(extension)) return "TextAsset";
   return {};
 }
 
-const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template"};
+const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template", "TileMap", "SpriteAtlas"};
 
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
   for (const auto& item : object.items()) {
@@ -192,7 +195,9 @@ Hash128 Digest(const std::vector<std::uint8_t>& bytes) {
 void CollectFiles(const fs::path& root, const fs::path& folder, std::vector<fs::path>& files) {
   for (const auto& e : Listing(folder)) {
     std::error_code ec;
-    if (e.is_directory(ec)) {
+    if (e.is_directory(ec) && Lower(e.path().extension().string()) == ".atlas") {
+      files.push_back(e.path().lexically_relative(root));  // packed as one asset
+    } else if (e.is_directory(ec)) {
       CollectFiles(root, e.path(), files);
     } else if (e.is_regular_file(ec)) {
       files.push_back(e.path().lexically_relative(root));
@@ -259,9 +264,17 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
     }
     const std::string stem = rel.stem().string();
     const std::string assetPath = name + "/" + (rel.parent_path() / rel.stem()).generic_string();
-    const auto data = ReadBytes(folder / rel);
+    const bool isAtlas = type == "SpriteAtlas";
+    const auto data = isAtlas ? std::vector<std::uint8_t>{} : ReadBytes(folder / rel);
     bool ok = true;
-    if (type == "TextAsset") {
+    if (isAtlas || type == "TileMap") {
+      try {
+        if (type == "TileMap") CheckTileMap(data, at);
+        ok = builder.AddAsset(assetPath, stem, type, isAtlas ? PackAtlas(folder / rel, at) : data);
+      } catch (const std::runtime_error& e) {
+        throw BuildError(e.what());
+      }
+    } else if (type == "TextAsset") {
       ok = builder.AddTextAsset(assetPath, stem, data);
     } else if (type == "Template") {
       ok = builder.AddTemplate(assetPath, stem,

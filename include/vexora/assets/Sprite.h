@@ -31,7 +31,7 @@ class Sprite : public Object {
                                         float pixelsPerUnit = kDefaultPixelsPerUnit, std::string name = {},
                                         std::string* error = nullptr);
 
-  Ref<Texture2D> texture() const { return texture_; }
+  const Ref<Texture2D>& texture() const { return texture_; }
   const Rect& rect() const { return rect_; }
   const Vector2& pivot() const { return pivot_; }
   // The pivot in pixels from the rectangle's bottom-left corner.

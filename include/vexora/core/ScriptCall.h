@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "vexora/core/ScriptDatum.h"
 #include "vexora/core/ScriptFunctionRef.h"
 
 namespace vexora {
@@ -42,8 +43,14 @@ class ScriptCall {
   virtual std::shared_ptr<void> SharedAt(int index, std::type_index type) = 0;
   // The function at `index` (empty for nil); `where` names it in error lines.
   virtual ScriptFunctionRef Function(int index, std::string where) = 0;
+  virtual ScriptType TypeOf(int index) const = 0;
+  // A copy of the value at `index`, tables included (a script error for
+  // tables nested too deeply or referring to themselves).
+  virtual ScriptDatum Datum(int index) = 0;
   // Raises "<expected> expected" for the argument at `index`.
   [[noreturn]] virtual void Fail(int index, const char* expected) = 0;
+  // Raises a bad-argument error with `message` for the argument at `index`.
+  [[noreturn]] virtual void ArgumentError(int index, const char* message) = 0;
 
   virtual void PushNil() = 0;
   virtual void PushInteger(std::int64_t value) = 0;
@@ -54,6 +61,8 @@ class ScriptCall {
   // nil for nullptr; `className` gives the handle its members (empty: by type).
   virtual void PushObject(Object* object, std::string_view className = {}) = 0;
   virtual void PushShared(std::shared_ptr<void> value, std::type_index type, std::string_view className) = 0;
+  // Pushes a copy of `value` (functions, objects and other values as nil).
+  virtual void PushDatum(const ScriptDatum& value) = 0;
 
   template <class T>
   T* CheckObject(int index, const char* expected) {

@@ -29,6 +29,8 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 
 class Camera : public Behaviour {
  public:
+  ~Camera() override;
+
   static Camera* main();
   // The enabled cameras, in the order they were enabled.
   static const std::vector<Camera*>& allCameras();

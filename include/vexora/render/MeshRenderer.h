@@ -15,7 +15,10 @@ enum class PrimitiveType { Quad = 0, Box = 1 };
 class MeshRenderer : public Renderer {
  public:
   PrimitiveType primitive() const { return primitive_; }
-  void SetPrimitive(PrimitiveType p) { primitive_ = p; }
+  void SetPrimitive(PrimitiveType p) {
+    primitive_ = p;
+    SetBoundsDirty();
+  }
   const Color& color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
 

@@ -69,6 +69,9 @@ class ParticleSystem : public Renderer {
   bool ComputeBounds(Bounds& out) const override;
   void Draw(RenderContext& context, const RenderView& view) override;
 
+ protected:
+  bool boundsFollowTransform() const override { return false; }
+
  private:
   float NextUnit();  // [0, 1)
   void Emit(float age);

@@ -82,6 +82,10 @@ class RenderContext {
   // Part of the sprite (or of a flat rectangle when `sprite` is null).
   void DrawFilled(const Sprite* sprite, const Rect& rect, const Color& color, const FillSettings& fill);
 
+  // Sets the pixels of `rect` to the colour without blending (a camera's
+  // clear). SDL_RenderClear ignores the clip rectangle, so a clear of the
+  // whole target does too.
+  void Clear(const Rect& rect, const Color& color);
   // Later draws land only inside `rect` (target pixels); nullptr clears.
   void SetClipRect(const Rect* rect);
 

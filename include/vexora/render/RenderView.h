@@ -38,6 +38,10 @@ struct RenderView {
     const Vector3 p = ViewportToPixels(WorldToViewport(world));
     return {p.x, p.y};
   }
+  // For orthographic views, target pixels of points of a local z = 0 plane
+  // as px = a * x + b * y + c, py = d * x + e * y + f (coefficients in that
+  // order); false for perspective views, which are not affine.
+  bool PlaneToPixels(const Matrix4x4& local_to_world, float out[6]) const;
   // The distance in front of the camera along its forward axis.
   float Depth(const Vector3& world) const;
   // Whether any part of the box can be inside the view volume.

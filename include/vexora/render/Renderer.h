@@ -11,6 +11,7 @@
 // Subclasses give their bounds and draw themselves; one that overrides
 // OnEnable or OnDisable must call the base version.
 
+#include <cstdint>
 #include <string>
 
 #include "vexora/core/Behaviour.h"
@@ -51,6 +52,11 @@ class Renderer : public Behaviour {
 
  protected:
   Renderer() = default;
+  // Bounds are kept while the transform does not move; a subclass whose
+  // drawn shape changed calls this, and one whose shape changes by itself
+  // (particles) returns false from boundsFollowTransform.
+  void SetBoundsDirty() { bounds_dirty_ = true; }
+  virtual bool boundsFollowTransform() const { return true; }
 
  private:
   friend class detail::RenderWorld;
@@ -60,6 +66,8 @@ class Renderer : public Behaviour {
   bool seen_ = false;         // this frame, by some camera
   bool has_bounds_ = false;   // this frame
   Bounds bounds_;             // this frame
+  bool bounds_dirty_ = true;
+  std::uint64_t bounds_version_ = 0;  // the transform's world version they were computed at
   int slot_ = -1;             // in the world's renderer list
   mutable unsigned layer_version_ = 0;
   mutable int layer_value_ = 0;

@@ -7,7 +7,8 @@
 // path ("tiles/water").
 //
 // The bundle is opened on first use (a missing or bad bundle is logged
-// once and every load reads absent); SetBundle replaces it (tools, tests).
+// once for its folder and every load reads absent; an engine with another
+// packaged folder tries again); SetBundle replaces it (tools, tests).
 // Loaded assets belong to the bundle and live while it stays set.
 // Main thread only.
 

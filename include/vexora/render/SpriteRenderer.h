@@ -32,15 +32,24 @@ class SpriteRenderer : public Renderer {
   const Color& color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
   bool flipX() const { return flip_x_; }
-  void SetFlipX(bool v) { flip_x_ = v; }
+  void SetFlipX(bool v) {
+    flip_x_ = v;
+    SetBoundsDirty();
+  }
   bool flipY() const { return flip_y_; }
-  void SetFlipY(bool v) { flip_y_ = v; }
+  void SetFlipY(bool v) {
+    flip_y_ = v;
+    SetBoundsDirty();
+  }
   SpriteDrawMode drawMode() const { return draw_mode_; }
   void SetDrawMode(SpriteDrawMode mode);
   // World units; used by Sliced and Tiled. Set to the sprite's size when the
   // draw mode changes from Simple and no size was given.
   const Vector2& size() const { return size_; }
-  void SetSize(const Vector2& s) { size_ = s; }
+  void SetSize(const Vector2& s) {
+    size_ = s;
+    SetBoundsDirty();
+  }
 
   bool ComputeBounds(Bounds& out) const override;
   void Draw(RenderContext& context, const RenderView& view) override;

@@ -50,6 +50,10 @@ class Tilemap : public Renderer {
   bool ComputeBounds(Bounds& out) const override;
   void Draw(RenderContext& context, const RenderView& view) override;
 
+ protected:
+  // The grid's cell size moves tiles too.
+  bool boundsFollowTransform() const override { return false; }
+
  private:
   struct Tile {
     Ref<Sprite> sprite;

@@ -9,13 +9,13 @@
 //   "script"  vexora.component, vexora.Ref and the routine waits
 //   "log"     Log
 //   "core"    GameObject, Transform, Component, Time
-//   "utils"   the formatting helpers of UtilsExtend, NumberToChinese
 //
 // Feature modules declare theirs next to their code through the typed
 // builder in core (BindingRegistry, BindingModule), without linking Lua;
 // this registry lists, describes and opens those too: "net" (TcpNet,
-// UDPNet; RegisterNetBindings() in vexora/net/NetBindings.h) and "codec"
-// (RegisterCodecBindings() in vexora/codec/CodecBindings.h).
+// UDPNet; RegisterNetBindings() in vexora/net/NetBindings.h), "codec"
+// (Des, Base64, Md5, Hex, ...; vexora/codec/CodecBindings.h) and "utils"
+// (the formatting helpers; vexora/utils/UtilsBindings.h).
 // Modules written against Lua itself register here:
 //   ScriptBindings::Register("shop", 1, [](ScriptModuleBuilder& b) {
 //     b.Class("Shop").Function("Buy", &Buy);

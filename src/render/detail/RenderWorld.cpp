@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
+#include "render/detail/SmallSort.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
@@ -19,6 +21,20 @@ RenderWorld& RenderWorld::Instance() {
   return world;
 }
 
+std::uint64_t RenderWorld::SortKey(int layer, int order, float depth) {
+  // 12 bits of layer, 20 of order (clamped), 32 of depth made to sort
+  // descending as an unsigned integer (farther first).
+  const std::uint64_t l = static_cast<std::uint64_t>(std::clamp(layer, 0, 4095));
+  const std::uint64_t o = static_cast<std::uint64_t>(std::clamp(order, -(1 << 19), (1 << 19) - 1) + (1 << 19));
+  if (!std::isfinite(depth)) depth = 0;
+  std::uint32_t bits;
+  std::memcpy(&bits, &depth, 4);
+  // IEEE floats order as integers once negatives are flipped; then invert
+  // for "farther first".
+  bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+  return (l << 52) | (o << 32) | static_cast<std::uint64_t>(~bits);
+}
+
 void RenderWorld::EnsurePass() {
   if (pass_.active()) return;
   if (Engine* engine = Engine::TryCurrent())
@@ -32,9 +48,7 @@ void RenderWorld::AddCamera(Camera* camera) {
 
 void RenderWorld::RemoveCamera(Camera* camera) {
   std::erase(cameras_, camera);
-  // A view may still point at it until the next cull.
-  for (int i = 0; i < view_count_; ++i)
-    if (views_[i].camera == camera) views_[i].camera = nullptr;
+  stale_ = true;  // the views may point at it until the next cull
 }
 
 void RenderWorld::AddRenderer(Renderer* renderer) {
@@ -52,9 +66,7 @@ void RenderWorld::RemoveRenderer(Renderer* renderer) {
   last->slot_ = slot;
   renderers_.pop_back();
   renderer->slot_ = -1;
-  // Drawing lists of this frame must not keep it.
-  for (int i = 0; i < view_count_; ++i)
-    std::erase_if(views_[i].items, [&](const Item& item) { return item.renderer == renderer; });
+  stale_ = true;  // the drawing lists may hold it until the next cull
 }
 
 void RenderWorld::NotifyVisibility(Renderer& renderer, bool visible) {
@@ -76,41 +88,7 @@ void RenderWorld::NotifyVisibility(Renderer& renderer, bool visible) {
 }
 
 void RenderWorld::CullAndNotify(int target_width, int target_height) {
-  // Cameras by depth; equal depths in the order they were enabled.
-  view_count_ = static_cast<int>(cameras_.size());
-  if (views_.size() < cameras_.size()) views_.resize(cameras_.size());
-  for (int i = 0; i < view_count_; ++i) {
-    views_[i].camera = cameras_[i];
-    views_[i].items.clear();
-  }
-  std::stable_sort(views_.begin(), views_.begin() + view_count_,
-                   [](const View& a, const View& b) { return a.camera->depth() < b.camera->depth(); });
-  for (int i = 0; i < view_count_; ++i) views_[i].view = views_[i].camera->view(target_width, target_height);
-
-  for (Renderer* r : renderers_) {
-    r->seen_ = false;
-    r->bounds_ = Bounds();
-    r->has_bounds_ = r->ComputeBounds(r->bounds_);
-    if (!r->has_bounds_) continue;
-    const int layer_bit = 1 << (r->gameObject()->layer() & 31);
-    for (int i = 0; i < view_count_; ++i) {
-      View& v = views_[i];
-      if (!(v.camera->cullingMask() & layer_bit)) continue;
-      if (!v.view.Sees(r->bounds_)) continue;
-      r->seen_ = true;
-      float depth = v.view.Depth(r->bounds_.center);
-      if (!std::isfinite(depth)) depth = 0;  // the sort needs a strict order
-      v.items.push_back(Item{r->sortingLayerValue(), r->sortingOrder(), depth, r->GetInstanceID(), r});
-    }
-  }
-  for (int i = 0; i < view_count_; ++i)
-    std::sort(views_[i].items.begin(), views_[i].items.end(), [](const Item& a, const Item& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.order != b.order) return a.order < b.order;
-      if (a.depth != b.depth) return a.depth > b.depth;
-      return a.id < b.id;
-    });
-
+  Cull(target_width, target_height);
   // Moments last: they may enable, disable or destroy renderers.
   changed_.clear();
   for (Renderer* r : renderers_)
@@ -123,19 +101,70 @@ void RenderWorld::CullAndNotify(int target_width, int target_height) {
   changed_.clear();
 }
 
+bool RenderWorld::ClearsTarget() const {
+  if (stale_ || view_count_ == 0) return false;
+  const View& v = views_[0];
+  const CameraClearFlags f = v.camera->clearFlags();
+  const Rect& px = v.view.pixelRect;
+  return (f == CameraClearFlags::SolidColor || f == CameraClearFlags::Skybox) && px.x <= 0 && px.y <= 0 &&
+         px.xMax() >= static_cast<float>(target_width_) && px.yMax() >= static_cast<float>(target_height_);
+}
+
+void RenderWorld::Cull(int target_width, int target_height) {
+  target_width_ = target_width;
+  target_height_ = target_height;
+  stale_ = false;
+  // Cameras by depth; equal depths in the order they were enabled.
+  view_count_ = static_cast<int>(cameras_.size());
+  if (views_.size() < cameras_.size()) views_.resize(cameras_.size());
+  for (int i = 0; i < view_count_; ++i) {
+    views_[i].camera = cameras_[i];
+    views_[i].items.clear();
+  }
+  // Stable, and without the buffer std::stable_sort would allocate.
+  SmallSort(views_.data(), view_count_,
+            [](const View& a, const View& b) { return a.camera->depth() < b.camera->depth(); });
+  for (int i = 0; i < view_count_; ++i) views_[i].view = views_[i].camera->view(target_width, target_height);
+
+  for (Renderer* r : renderers_) {
+    r->seen_ = false;
+    const std::uint64_t version = r->transform()->worldVersion();
+    if (r->bounds_dirty_ || version != r->bounds_version_ || !r->boundsFollowTransform()) {
+      r->bounds_ = Bounds();
+      r->has_bounds_ = r->ComputeBounds(r->bounds_);
+      r->bounds_version_ = version;
+      r->bounds_dirty_ = false;
+    }
+    if (!r->has_bounds_) continue;
+    const int layer_bit = 1 << (r->gameObject()->layer() & 31);
+    for (int i = 0; i < view_count_; ++i) {
+      View& v = views_[i];
+      if (!(v.camera->cullingMask() & layer_bit)) continue;
+      if (!v.view.Sees(r->bounds_)) continue;
+      r->seen_ = true;
+      v.items.push_back(
+          Item{SortKey(r->sortingLayerValue(), r->sortingOrder(), v.view.Depth(r->bounds_.center)), r->GetInstanceID(), r});
+    }
+  }
+  for (int i = 0; i < view_count_; ++i)
+    std::sort(views_[i].items.begin(), views_[i].items.end(),
+              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
+}
+
 void RenderWorld::DrawCameras(RenderContext& context) {
+  // A camera or renderer went away since the cull (in a visibility moment).
+  if (stale_) Cull(target_width_, target_height_);
   for (int i = 0; i < view_count_; ++i) {
     View& v = views_[i];
-    if (!v.camera) continue;
     const Rect& px = v.view.pixelRect;
     if (px.width <= 0 || px.height <= 0) continue;
-    context.SetClipRect(&px);
     if (v.camera->clearFlags() == CameraClearFlags::SolidColor ||
         v.camera->clearFlags() == CameraClearFlags::Skybox) {
       Color bg = v.camera->backgroundColor();
       bg.a = 1;
-      context.FillRect(px, bg);
+      context.Clear(px, bg);
     }
+    context.SetClipRect(&px);
     for (const Item& item : v.items) {
       try {
         item.renderer->Draw(context, v.view);

@@ -35,21 +35,26 @@ class RenderWorld {
   // given size, then raises OnBecameVisible / OnBecameInvisible where
   // visibility to any camera changed.
   void CullAndNotify(int target_width, int target_height);
+  // Only the culling (the drawing lists), no moments.
+  void Cull(int target_width, int target_height);
   // Draws each camera's visible renderers (from the last cull), cameras by depth.
   void DrawCameras(RenderContext& context);
+  // Whether the first camera drawn clears the whole target, so that the
+  // frame renderer need not clear it first.
+  bool ClearsTarget() const;
 
   // OnBecameVisible / OnBecameInvisible on the behaviours of the
   // renderer's object that are active and enabled.
   static void NotifyVisibility(Renderer& renderer, bool visible);
 
  private:
+  // Sorted by key (sorting layer, order, then farther first), then id.
   struct Item {
-    int layer;
-    int order;
-    float depth;
+    std::uint64_t key;
     std::int64_t id;
     Renderer* renderer;
   };
+  static std::uint64_t SortKey(int layer, int order, float depth);
   struct View {
     Camera* camera = nullptr;
     RenderView view;
@@ -59,6 +64,9 @@ class RenderWorld {
   std::vector<Renderer*> renderers_;  // swap-removed: each renderer knows its slot
   std::vector<View> views_;           // by camera depth, reused every frame
   int view_count_ = 0;
+  int target_width_ = 0;
+  int target_height_ = 0;
+  bool stale_ = true;  // a camera or renderer was removed since the last cull
   std::vector<Ref<Renderer>> changed_;
   SystemHandle pass_;  // the render pass in the current engine's frame
 

@@ -1,6 +1,7 @@
 #pragma once
-// Insertion sort for the handful of elements of a fixed array (GCC's
-// std::sort warns about array bounds on those).
+// Stable insertion sort for a handful of elements, without allocating (GCC's
+// std::sort warns about array bounds on small fixed arrays, and
+// std::stable_sort takes a buffer from the heap).
 
 #include <utility>
 

@@ -26,6 +26,14 @@ struct WorldQuads {
   static void Project(std::vector<SpriteVertex>& v, const Matrix4x4& local_to_world, const RenderView& view,
                       bool flip_x = false, bool flip_y = false, std::size_t from = 0) {
     const float sx = flip_x ? -1.0f : 1.0f, sy = flip_y ? -1.0f : 1.0f;
+    float a[6];
+    if (view.PlaneToPixels(local_to_world, a)) {
+      for (std::size_t i = from; i < v.size(); ++i) {
+        const float x = v[i].position.x * sx, y = v[i].position.y * sy;
+        v[i].position = Vector2(a[0] * x + a[1] * y + a[2], a[3] * x + a[4] * y + a[5]);
+      }
+      return;
+    }
     for (std::size_t i = from; i < v.size(); ++i) {
       const Vector3 world =
           local_to_world.MultiplyPoint3x4(Vector3(v[i].position.x * sx, v[i].position.y * sy, 0));

@@ -9,6 +9,5 @@ namespace vexora::detail {
 void DeclareScriptBindings(ScriptModuleBuilder& module);  // "script"
 void DeclareLogBindings(ScriptModuleBuilder& module);     // "log"
 void DeclareCoreBindings(ScriptModuleBuilder& module);    // "core"
-void DeclareUtilsBindings(ScriptModuleBuilder& module);   // "utils"
 
 }  // namespace vexora::detail

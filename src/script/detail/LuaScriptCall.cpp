@@ -1,5 +1,6 @@
 #include "script/detail/LuaScriptCall.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -28,6 +29,89 @@ class LuaFunction final : public ScriptFunctionRef::Target {
   ScriptCallback callback_;
 };
 
+constexpr int kMaxDatumDepth = 16;
+
+ScriptType TypeAt(lua_State* L, int index) {
+  switch (lua_type(L, index)) {
+    case LUA_TNONE:
+    case LUA_TNIL: return ScriptType::Nil;
+    case LUA_TBOOLEAN: return ScriptType::Boolean;
+    case LUA_TNUMBER: return lua_isinteger(L, index) ? ScriptType::Integer : ScriptType::Number;
+    case LUA_TSTRING: return ScriptType::Text;
+    case LUA_TTABLE: return ScriptStack::ToObject(L, index) ? ScriptType::Object : ScriptType::Table;
+    case LUA_TFUNCTION: return ScriptType::Function;
+    case LUA_TUSERDATA: return ToBox(L, index) ? ScriptType::Object : ScriptType::Other;
+    default: return ScriptType::Other;
+  }
+}
+
+ScriptDatum DatumAt(lua_State* L, int index, int depth) {
+  index = lua_absindex(L, index);
+  ScriptDatum d;
+  d.type = TypeAt(L, index);
+  switch (d.type) {
+    case ScriptType::Boolean: d.boolean = lua_toboolean(L, index) != 0; break;
+    case ScriptType::Integer:
+      d.integer = lua_tointeger(L, index);
+      d.number = static_cast<double>(d.integer);
+      break;
+    case ScriptType::Number: d.number = lua_tonumber(L, index); break;
+    case ScriptType::Text: {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, index, &size);
+      d.text.assign(text, size);
+      break;
+    }
+    case ScriptType::Table: {
+      if (depth >= kMaxDatumDepth) luaL_error(L, "a table nested more than %d levels deep", kMaxDatumDepth);
+      lua_Integer n = 0;
+      if (lua_getfield(L, index, "n") == LUA_TNUMBER && lua_isinteger(L, -1))
+        n = lua_tointeger(L, -1);
+      else
+        n = static_cast<lua_Integer>(lua_rawlen(L, index));
+      lua_pop(L, 1);
+      for (lua_Integer i = 1; i <= n; ++i) {
+        lua_rawgeti(L, index, i);
+        d.list.push_back(DatumAt(L, -1, depth + 1));
+        lua_pop(L, 1);
+      }
+      lua_pushnil(L);
+      while (lua_next(L, index)) {
+        if (lua_type(L, -2) == LUA_TSTRING) {
+          std::size_t size = 0;
+          const char* key = lua_tolstring(L, -2, &size);
+          d.AddField(std::string(key, size), DatumAt(L, -1, depth + 1));
+        }
+        lua_pop(L, 1);
+      }
+      break;
+    }
+    default: break;
+  }
+  return d;
+}
+
+void PushDatumOn(lua_State* L, const ScriptDatum& d) {
+  switch (d.type) {
+    case ScriptType::Boolean: lua_pushboolean(L, d.boolean); return;
+    case ScriptType::Integer: lua_pushinteger(L, d.integer); return;
+    case ScriptType::Number: lua_pushnumber(L, d.number); return;
+    case ScriptType::Text: lua_pushlstring(L, d.text.data(), d.text.size()); return;
+    case ScriptType::Table:
+      lua_createtable(L, static_cast<int>(d.list.size()), static_cast<int>(d.field_names.size()));
+      for (std::size_t i = 0; i < d.list.size(); ++i) {
+        PushDatumOn(L, d.list[i]);
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+      }
+      for (std::size_t i = 0; i < d.field_names.size(); ++i) {
+        PushDatumOn(L, d.field_values[i]);
+        lua_setfield(L, -2, d.field_names[i].c_str());
+      }
+      return;
+    default: lua_pushnil(L); return;
+  }
+}
+
 int CallBinding(lua_State* L) {
   ScriptBinding binding = nullptr;
   std::memcpy(&binding, lua_touserdata(L, lua_upvalueindex(1)), sizeof binding);
@@ -39,11 +123,7 @@ int CallBinding(lua_State* L) {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  // Raised outside the handler: Lua errors are C++ exceptions in this build.
-  luaL_where(L, 1);
-  lua_pushlstring(L, error.data(), error.size());
-  lua_concat(L, 2);
-  return lua_error(L);
+  return RaiseWithWhere(L, error);
 }
 
 }  // namespace
@@ -80,6 +160,16 @@ ScriptFunctionRef LuaScriptCall::Function(int index, std::string where) {
 }
 
 void LuaScriptCall::Fail(int index, const char* expected) { ScriptStack::CheckFailed(L_, index, expected); }
+void LuaScriptCall::ArgumentError(int index, const char* message) {
+  luaL_argerror(L_, index, message);
+  std::abort();  // not reached: luaL_argerror raises
+}
+ScriptType LuaScriptCall::TypeOf(int index) const { return TypeAt(L_, index); }
+ScriptDatum LuaScriptCall::Datum(int index) { return DatumAt(L_, index, 0); }
+void LuaScriptCall::PushDatum(const ScriptDatum& value) {
+  PushDatumOn(L_, value);
+  ++pushed_;
+}
 
 void LuaScriptCall::PushNil() {
   lua_pushnil(L_);

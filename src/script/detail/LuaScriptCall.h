@@ -25,7 +25,10 @@ class LuaScriptCall final : public ScriptCall {
   Object* ObjectAt(int index) override;
   std::shared_ptr<void> SharedAt(int index, std::type_index type) override;
   ScriptFunctionRef Function(int index, std::string where) override;
+  ScriptType TypeOf(int index) const override;
+  ScriptDatum Datum(int index) override;
   [[noreturn]] void Fail(int index, const char* expected) override;
+  [[noreturn]] void ArgumentError(int index, const char* message) override;
 
   void PushNil() override;
   void PushInteger(std::int64_t value) override;
@@ -35,6 +38,7 @@ class LuaScriptCall final : public ScriptCall {
   void PushBytes(std::span<const std::uint8_t> bytes) override;
   void PushObject(Object* object, std::string_view className) override;
   void PushShared(std::shared_ptr<void> value, std::type_index type, std::string_view className) override;
+  void PushDatum(const ScriptDatum& value) override;
 
   int pushed() const { return pushed_; }
 

@@ -24,11 +24,7 @@ int Guarded(lua_State* L) {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  // Raised outside the handler: Lua errors are C++ exceptions in this build.
-  luaL_where(L, 1);
-  lua_pushlstring(L, error.data(), error.size());
-  lua_concat(L, 2);
-  return lua_error(L);
+  return RaiseWithWhere(L, error);
 }
 
 int BoxGc(lua_State* L) {
@@ -160,6 +156,14 @@ void NewMemberTables(lua_State* L, int mt, bool with_methods) {
 }
 
 }  // namespace
+
+int RaiseWithWhere(lua_State* L, std::string_view message) {
+  // Called outside the catch: Lua errors are C++ exceptions in this build.
+  luaL_where(L, 1);
+  lua_pushlstring(L, message.data(), message.size());
+  lua_concat(L, 2);
+  return lua_error(L);
+}
 
 void PushFunction(lua_State* L, ScriptFunction function) {
   void* slot = lua_newuserdatauv(L, sizeof function, 0);

@@ -41,6 +41,9 @@ struct Box {
 // Lua error with its message. Every C function the host gives the scripts
 // goes through this.
 void PushFunction(lua_State* L, ScriptFunction function);
+// Raises `message` as a script error with the caller's position, as a
+// caught std::exception becomes one.
+int RaiseWithWhere(lua_State* L, std::string_view message);
 
 // Pushes the metatable of handles of class `name`, creating it on first use.
 void PushClassMeta(lua_State* L, std::string_view name);

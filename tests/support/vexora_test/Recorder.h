@@ -33,16 +33,21 @@ class Recorder : public Behaviour {
   }
 };
 
-// Adds a Recorder to a new object. Awake and OnEnable run inside
-// AddComponent, before the journal is attached, so they go to `early`.
-inline Recorder* MakeRecorder(Journal& journal, const std::string& label, Transform* parent = nullptr) {
+// Adds a Recorder (or a subclass) to a new object. The object is made
+// inactive first, so Awake and OnEnable are recorded too.
+template <class T = Recorder>
+T* MakeRecorder(Journal& journal, const std::string& label, Transform* parent = nullptr) {
   GameObject* go = parent ? GameObject::Create(label, parent) : GameObject::Create(label);
   go->SetActive(false);
-  auto* r = go->AddComponent<Recorder>();
+  auto* r = go->AddComponent<T>();
   r->journal = &journal;
   r->label = label;
   go->SetActive(true);
   return r;
 }
+
+// A routine that notes "routine" in the journal every frame. Defined out
+// of line: clang 14 miscompiles inline coroutines under the sanitizers.
+Routine NoteEachFrame(Journal& journal);
 
 }  // namespace vexora::test

@@ -17,9 +17,14 @@
 #include "vexora/assets/TextAsset.h"
 #include "vexora/assets/Texture2D.h"
 #include "vexora/codec/Md5.h"
+#include "vexora/core/Clock.h"
+#include "vexora/core/Engine.h"
 #include "vexora/core/LogCapture.h"
 #include "vexora/core/Template.h"
 #include "vexora/launcher/UpdateManifest.h"
+#include "vexora/render/Resources.h"
+#include "vexora/render/SpriteAtlas.h"
+#include "vexora/render/TileMapData.h"
 #include "vexora_test/TempDir.h"
 
 namespace vexora {
@@ -324,6 +329,84 @@ TEST_F(VexoraBundle, UsageErrorsAndHelp) {
     }
   }
   EXPECT_FALSE(fs::exists(work_ / "o"));
+}
+
+
+// A PNG of one colour, for atlas inputs.
+void WritePng(const fs::path& path, int w, int h, Color32 colour) {
+  Texture2D t(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t.SetPixel32(x, y, colour);
+  const auto png = t.EncodeToPNG();
+  Write(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+TEST_F(VexoraBundle, PacksAtlasesAndTileMapsIntoTheResourcesBundle) {
+  const fs::path content = work_ / "content";
+  WritePng(content / "Resources" / "ui.atlas" / "panel.png", 20, 10, Color32(255, 0, 0, 255));
+  WritePng(content / "Resources" / "ui.atlas" / "icon.png", 8, 30, Color32(0, 255, 0, 255));
+  WritePng(content / "Resources" / "ui.atlas" / "dot.png", 3, 3, Color32(0, 0, 255, 255));
+  Write(content / "Resources" / "ui.atlas" / "atlas.json",
+        R"({"pixelsPerUnit": 50, "borders": {"panel": [4, 3, 4, 3]}})");
+  WritePng(content / "Resources" / "tiles.png", 16, 16, Color32(9, 9, 9, 255));
+  Write(content / "Resources" / "maps" / "shore.tilemap", R"({"palette": {"t": "tiles"}, "rows": ["t.t", "ttt"]})");
+  ToolRun r = Build(content, work_ / "out", {"--layout", "package"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  // The client finds it where the engine's Resources look: the packaged folder.
+  EngineOptions options;
+  options.clock = std::make_shared<ManualClock>();
+  options.streaming_assets_path = work_ / "out";
+  Engine engine(options);
+  Resources::SetBundle(nullptr);
+  auto* atlas = Resources::Load<SpriteAtlas>("UI");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->spriteCount(), 3);
+  std::vector<std::string> names;
+  for (Sprite* s : atlas->GetSprites()) names.push_back(s->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"dot", "icon", "panel"}));
+  Sprite* panel = atlas->GetSprite("panel");
+  EXPECT_EQ(panel->rect().width, 20);
+  EXPECT_EQ(panel->pixelsPerUnit(), 50);
+  EXPECT_EQ(panel->border(), Vector4(4, 3, 4, 3));
+  // Each sprite's rectangle holds its own pixels, and no two overlap.
+  const Color32 colours[] = {Color32(0, 0, 255, 255), Color32(0, 255, 0, 255), Color32(255, 0, 0, 255)};
+  auto sprites = atlas->GetSprites();
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const Rect& a = sprites[i]->rect();
+    Texture2D* tex = sprites[i]->texture().get();
+    EXPECT_EQ(tex->GetPixel32(static_cast<int>(a.x), static_cast<int>(a.y)), colours[i]) << names[i];
+    EXPECT_EQ(tex->GetPixel32(static_cast<int>(a.xMax()) - 1, static_cast<int>(a.yMax()) - 1), colours[i]);
+    for (std::size_t k = i + 1; k < sprites.size(); ++k) EXPECT_FALSE(a.Overlaps(sprites[k]->rect())) << names[i];
+  }
+  auto* map = Resources::Load<TileMapData>("maps/shore");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->cells().size(), 5u);
+  Resources::SetBundle(nullptr);
+}
+
+TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Resources/m.tilemap", R"({"palette": {"a": "x"}, "rows": ["ab"]})", "uses 'b', which the palette lacks"},
+      {"Resources/m.tilemap", "not json", "not JSON"},
+      {"Resources/u.atlas/readme.txt", "hello", "an atlas holds only PNG files"},
+      {"Resources/u.atlas/atlas.json", R"({"paddings": 1})", "unknown key \"paddings\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path content = work_ / "bad";
+    fs::remove_all(content);
+    Write(content / c.file, c.text);
+    ToolRun r = Build(content, work_ / "o");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(work_ / "o"));
+  }
 }
 
 }  // namespace
