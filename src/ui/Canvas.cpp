@@ -126,15 +126,17 @@ void Canvas::DriveRootRect() {
   if (!rt) return;
   const Vector2 screen = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const float s = scale_factor_;
-  rt->SetLocalRotation(Quaternion::identity);
-  rt->SetLocalScale(Vector3(s, s, s));
+  // Only what differs is set: each set moves the subtree's world placement.
+  if (!(rt->localRotation() == Quaternion::identity)) rt->SetLocalRotation(Quaternion::identity);
+  if (!(rt->localScale() == Vector3(s, s, s))) rt->SetLocalScale(Vector3(s, s, s));
   rt->anchor_min_ = Vector2(0, 0);
   rt->anchor_max_ = Vector2(0, 0);
   rt->SetPivot(Vector2(0.5f, 0.5f));
   rt->SetSizeDelta(Vector2(screen.x / s, screen.y / s));
   Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
   if (!cam) {
-    if (rt->parent() == nullptr) rt->SetPosition(Vector3(screen.x / 2, screen.y / 2, 0));
+    const Vector3 centre(screen.x / 2, screen.y / 2, 0);
+    if (rt->parent() == nullptr && !(rt->position() == centre)) rt->SetPosition(centre);
     return;
   }
   // In front of the camera, filling its view: one screen pixel of the

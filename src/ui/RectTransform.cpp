@@ -80,16 +80,22 @@ void RectTransform::Relayout(F&& set) {
   });
 }
 
+// A setter that changes nothing returns early: a relayout walks the whole
+// subtree, and canvases set their size every frame.
 void RectTransform::SetAnchorMin(const Vector2& v) {
+  if (v == anchor_min_) return;
   Relayout([&] { anchor_min_ = v; });
 }
 void RectTransform::SetAnchorMax(const Vector2& v) {
+  if (v == anchor_max_) return;
   Relayout([&] { anchor_max_ = v; });
 }
 void RectTransform::SetPivot(const Vector2& v) {
+  if (v == pivot_) return;
   Relayout([&] { pivot_ = v; });
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
+  if (v == size_delta_) return;
   Relayout([&] { size_delta_ = v; });
 }
 
