@@ -67,6 +67,64 @@ Clip ClipOf(const Graphic& g, Camera* camera) {
   return clip;
 }
 
+// A run of one style on one line, with its measured size.
+struct Piece {
+  std::string text;
+  Color color;
+  int size;
+  float width = 0, height = 0;
+};
+
+std::size_t CodePointLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+// Breaks lines wider than `width`: at the last space that fits, or between
+// two characters where there is none (Chinese text has no spaces). A line
+// always keeps at least one character.
+std::vector<std::vector<Piece>> Wrap(RenderContext& rc, const std::string& font,
+                                     const std::vector<std::vector<Piece>>& lines, float width) {
+  std::vector<std::vector<Piece>> out;
+  for (const auto& line : lines) {
+    out.emplace_back();
+    float x = 0;
+    for (const Piece& piece : line) {
+      Piece current{std::string(), piece.color, piece.size};
+      for (std::size_t i = 0; i < piece.text.size();) {
+        const std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(piece.text[i])), piece.text.size() - i);
+        const std::string ch = piece.text.substr(i, n);
+        const float w = rc.MeasureText(font, piece.size, ch).x;
+        const bool line_empty = x == 0 && current.text.empty();
+        if (x + w > width && !line_empty) {
+          // Carry the unfinished word to the next line when a space came before it.
+          std::string carry;
+          if (const std::size_t sp = current.text.rfind(' '); sp != std::string::npos && ch != " ") {
+            carry = current.text.substr(sp + 1);
+            current.text.erase(sp);
+          }
+          if (!current.text.empty()) out.back().push_back(current);
+          out.emplace_back();
+          current.text = carry;
+          x = carry.empty() ? 0 : rc.MeasureText(font, piece.size, carry).x;
+          if (ch == " ") {
+            i += n;
+            continue;
+          }
+        }
+        current.text += ch;
+        x += w;
+        i += n;
+      }
+      if (!current.text.empty()) out.back().push_back(std::move(current));
+    }
+  }
+  return out;
+}
+
 void DrawText(RenderContext& rc, const Text& text, const Color& tint, Camera* camera) {
   const RectTransform* rt = text.rectTransform();
   if (!rt || text.text().empty()) return;
@@ -77,12 +135,6 @@ void DrawText(RenderContext& rc, const Text& text, const Color& tint, Camera* ca
   if (!(scale > 0)) return;
 
   // Lines of runs: runs split at line breaks.
-  struct Piece {
-    std::string text;
-    Color color;
-    int size;
-    float width = 0, height = 0;
-  };
   std::vector<std::vector<Piece>> lines(1);
   for (const RichTextRun& run : text.runs()) {
     std::size_t start = 0;
@@ -96,6 +148,8 @@ void DrawText(RenderContext& rc, const Text& text, const Color& tint, Camera* ca
       start = nl + 1;
     }
   }
+  if (text.horizontalOverflow == Text::Overflow::Wrap && box.width > 0)
+    lines = Wrap(rc, text.font(), lines, box.width);
   const int base_px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale)));
   std::vector<float> widths, heights;
   float total = 0;

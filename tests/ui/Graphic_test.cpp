@@ -175,6 +175,11 @@ TEST_F(GraphicTest, CanvasesDrawIntoTheFrameWithFillsAndMasks) {
   text->SetFontSize(32);
   text->SetAlignment(TextAnchor::MiddleCenter);
   text->SetText("下载<color=#00ff00>速度</color>");
+  // A label too narrow for its text wraps it onto a second line below.
+  RectTransform* narrow = AddRect("narrow", canvas(), {-400, 0}, {70, 120}, false);
+  Text* wrapped = narrow->gameObject()->AddComponent<Text>();
+  wrapped->SetFontSize(32);
+  wrapped->SetText("解压中");
   frame->Render();
   std::unique_ptr<Texture2D> shot = frame->Snapshot();
   FrameRenderer::Attach(nullptr);
@@ -197,6 +202,16 @@ TEST_F(GraphicTest, CanvasesDrawIntoTheFrameWithFillsAndMasks) {
       if (c.r > 200 && c.g > 200 && x < 640) ++white_left;
     }
   EXPECT_GT(white_left, 20);
+  // "解压" on the first line (y 420 down to about 380), "中" on the second.
+  auto ink = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 205; x < 275; ++x) n += at(x, y).r > 128 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(ink(385, 420), 20);
+  EXPECT_GT(ink(345, 380), 20);
+  EXPECT_EQ(ink(300, 340), 0);
   EXPECT_GT(green_right, 20);
   EXPECT_EQ(green_left, 0);
 }

@@ -3,7 +3,10 @@
 // rectangle, with the rich-text tags of RichText when supportRichText is on.
 // The font is named ("Arial.ttf", the engine's built-in font, by default);
 // the renderer resolves the name to a font file. The label draws as text
-// runs (runs()), not as a mesh.
+// runs (runs()), not as a mesh. With horizontalOverflow Wrap, lines wider
+// than the rectangle break at a space, or between characters where there
+// is none; with Overflow they run past its edges. verticalOverflow is kept
+// for scenes; text is never cut vertically.
 
 #include <string>
 #include <vector>
