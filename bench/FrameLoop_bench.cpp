@@ -108,11 +108,9 @@ void BM_DestroyObjectsWithRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyObjectsWithRoutines)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-// A chain of objects, each the child of the one before, with a component
-// each: deactivating and activating the root reaches every level.
-void BM_ToggleDeepChain(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Engine engine(ManualOptions());
+// A root with a chain of `n` objects below, each the child of the one
+// before, with a component each.
+GameObject* MakeChain(int n) {
   GameObject* root = GameObject::Create("root");
   Transform* parent = root->transform();
   for (int i = 0; i < n; ++i) {
@@ -120,6 +118,14 @@ void BM_ToggleDeepChain(benchmark::State& state) {
     go->AddComponent<Quiet>();
     parent = go->transform();
   }
+  return root;
+}
+
+// Deactivating and activating the root of a chain reaches every level.
+void BM_ToggleDeepChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine(ManualOptions());
+  GameObject* root = MakeChain(n);
   for (auto _ : state) {
     root->SetActive(false);
     root->SetActive(true);
@@ -132,13 +138,7 @@ BENCHMARK(BM_ToggleDeepChain)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::k
 void BM_CloneDeepChain(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Engine engine(ManualOptions());
-  GameObject* root = GameObject::Create("root");
-  Transform* parent = root->transform();
-  for (int i = 0; i < n; ++i) {
-    GameObject* go = GameObject::Create("c", parent);
-    go->AddComponent<Quiet>();
-    parent = go->transform();
-  }
+  GameObject* root = MakeChain(n);
   for (auto _ : state) {
     GameObject* clone = Instantiate(*root);
     state.PauseTiming();

@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "vexora/core/JsonBounds.h"
+
 namespace vexora {
 namespace {
 
@@ -82,7 +84,7 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::Create(std::vector<Bun
 
 std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view json, std::string* error) {
   try {
-    auto doc = nlohmann::json::parse(json);
+    auto doc = ParseJsonBounded<nlohmann::json>(json);
     const auto& list = doc.at("bundles");
     if (!list.is_array()) throw std::runtime_error("\"bundles\" is not an array");
     std::vector<Entry> entries;

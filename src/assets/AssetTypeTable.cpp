@@ -11,6 +11,7 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/TextAsset.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/core/JsonBounds.h"
 #include "vexora/core/Template.h"
 
 namespace vexora {
@@ -37,7 +38,7 @@ DecodedAsset DecodeTexture(const AssetSource& s) {
   auto texture = Texture2D::DecodePng(s.data, std::string(s.name), &error);
   if (!texture) throw std::runtime_error(error);
   DecodedAsset out;
-  auto record = nlohmann::json::parse(s.record);
+  auto record = ParseJsonBounded<nlohmann::json>(s.record);
   if (auto it = record.find("subAssets"); it != record.end()) {
     for (const auto& sub : *it) {
       std::string type = sub.value("type", "");

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <utility>
 
 #include "vexora/core/Logger.h"
@@ -69,18 +72,20 @@ struct SettingsStore::Impl {
   };
 };
 
-SettingsStore::SettingsStore(std::filesystem::path path) : path_(std::move(path)) {
-  auto impl = std::make_unique<Impl>();
-  const std::string file = path_.string();
-  auto fail = [&](const std::string& why) {
-    Logger::Error("Settings store: cannot open '" + file + "': " + why);
+namespace {
+
+// Opens and prepares `impl` on `file`; false with the reason in *why and
+// SQLite's primary result code in *code.
+bool OpenDatabase(SettingsStore::Impl& impl, const std::string& file, std::string* why, int* code) {
+  auto failed = [&] {
+    *why = impl.Message();
+    *code = impl.db ? sqlite3_errcode(impl.db) & 0xff : SQLITE_NOMEM;
+    return false;
   };
-  if (sqlite3_open_v2(file.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    fail(impl->Message());
-    return;
-  }
-  sqlite3_extended_result_codes(impl->db, 1);
-  sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+  if (sqlite3_open_v2(file.c_str(), &impl.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return failed();
+  sqlite3_extended_result_codes(impl.db, 1);
+  sqlite3_busy_timeout(impl.db, kBusyTimeoutMs);
 
   // journal_mode answers with the mode now in force; a file system without
   // shared memory may refuse WAL, and FULL sync still keeps writes durable.
@@ -89,25 +94,91 @@ SettingsStore::SettingsStore(std::filesystem::path path) : path_(std::move(path)
     if (values[0]) *static_cast<std::string*>(out) = values[0];
     return 0;
   };
-  if (sqlite3_exec(impl->db, "PRAGMA journal_mode=WAL", readMode, &mode, nullptr) != SQLITE_OK ||
-      sqlite3_exec(impl->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(impl->db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    fail(impl->Message());
-    return;
-  }
+  if (sqlite3_exec(impl.db, "PRAGMA journal_mode=WAL", readMode, &mode, nullptr) != SQLITE_OK ||
+      sqlite3_exec(impl.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(impl.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failed();
   if (mode != "wal") Logger::Warning("Settings store: '" + file + "' runs in journal mode " + mode + ", not WAL");
 
-  if (!impl->Prepare("SELECT value FROM settings WHERE key = ?1", &impl->get) ||
-      !impl->Prepare("SELECT 1 FROM settings WHERE key = ?1", &impl->has) ||
-      !impl->Prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                     &impl->set) ||
-      !impl->Prepare("DELETE FROM settings WHERE key = ?1", &impl->remove) ||
-      !impl->Prepare("DELETE FROM settings", &impl->removeAll)) {
-    fail(impl->Message());
+  if (!impl.Prepare("SELECT value FROM settings WHERE key = ?1", &impl.get) ||
+      !impl.Prepare("SELECT 1 FROM settings WHERE key = ?1", &impl.has) ||
+      !impl.Prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                    &impl.set) ||
+      !impl.Prepare("DELETE FROM settings WHERE key = ?1", &impl.remove) ||
+      !impl.Prepare("DELETE FROM settings", &impl.removeAll))
+    return failed();
+  return true;
+}
+
+// UTC, to the second: "20261225T013005Z".
+std::string TimeStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Moves a damaged database (and its journal files) aside, to
+// "<file>.damaged-<time>", so that nothing of it is lost; the name of the
+// kept copy, or absent with the reason in *why.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path aside = file.string() + ".damaged-" + TimeStamp();
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = file.string() + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+  fs::rename(file, aside, ec);
+  if (ec) {
+    *why = "cannot move it aside to '" + aside.string() + "': " + ec.message();
+    return std::nullopt;
+  }
+  // The journal belongs to the damaged file; a fresh database must not
+  // replay it. The shared-memory index holds nothing of its own.
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const fs::path journal = file.string() + suffix;
+    if (!fs::exists(journal, ec)) continue;
+    fs::rename(journal, aside.string() + suffix, ec);
+    if (ec) fs::remove(journal, ec);
+  }
+  fs::remove(file.string() + "-shm", ec);
+  return aside;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path path) : path_(std::move(path)) {
+  const std::string file = path_.string();
+  auto impl = std::make_unique<Impl>();
+  std::string why;
+  int code = SQLITE_OK;
+  if (OpenDatabase(*impl, file, &why, &code)) {
+    impl_ = std::move(impl);
     return;
   }
-  impl_ = std::move(impl);
+  // A file that is not a database would otherwise leave every setting
+  // unreadable and unwritable for good: keep it aside and start anew.
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    // Moved while still open: closing may delete the journal files.
+    std::string moveWhy;
+    std::optional<std::filesystem::path> aside = MoveAside(path_, &moveWhy);
+    impl.reset();
+    if (aside) {
+      auto fresh = std::make_unique<Impl>();
+      std::string freshWhy;
+      if (OpenDatabase(*fresh, file, &freshWhy, &code)) {
+        Logger::Error("Settings store: '" + file + "' is damaged (" + why + "); kept as '" + aside->string() +
+                      "', settings start anew");
+        impl_ = std::move(fresh);
+        return;
+      }
+      why += "; kept as '" + aside->string() + "', and a new store cannot be made: " + freshWhy;
+    } else {
+      why += "; " + moveWhy;
+    }
+  }
+  Logger::Error("Settings store: cannot open '" + file + "': " + why);
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -21,6 +21,10 @@ std::nullopt_t Fail(std::string* error, std::string text) {
   return std::nullopt;
 }
 
+std::nullopt_t TooLong(std::string* error, std::size_t maxOutput) {
+  return Fail(error, "gzip decompression failed: the content exceeds " + std::to_string(maxOutput) + " bytes");
+}
+
 std::string ZlibReason(const z_stream& zs, int code) {
   if (zs.msg != nullptr) return zs.msg;
   return "zlib error " + std::to_string(code);
@@ -60,7 +64,8 @@ std::optional<std::vector<std::uint8_t>> GZip::Compress(std::span<const std::uin
   return out;
 }
 
-std::optional<std::vector<std::uint8_t>> GZip::Decompress(std::span<const std::uint8_t> data, std::string* error) {
+std::optional<std::vector<std::uint8_t>> GZip::Decompress(std::span<const std::uint8_t> data, std::string* error,
+                                                          std::size_t maxOutput) {
   if (data.empty()) return Fail(error, "gzip decompression failed: the input is empty");
   z_stream zs{};
   if (inflateInit2(&zs, kGzipWindow) != Z_OK) {
@@ -74,6 +79,12 @@ std::optional<std::vector<std::uint8_t>> GZip::Decompress(std::span<const std::u
       zs.next_in = const_cast<Bytef*>(data.data() + consumed);
       zs.avail_in = static_cast<uInt>(n);
       consumed += n;
+    }
+    // Checked before each chunk, so no more than one chunk past the bound
+    // is ever held.
+    if (out.size() > maxOutput) {
+      inflateEnd(&zs);
+      return TooLong(error, maxOutput);
     }
     const std::size_t before = out.size();
     out.resize(before + kOutChunk);
@@ -104,6 +115,7 @@ std::optional<std::vector<std::uint8_t>> GZip::Decompress(std::span<const std::u
     return Fail(error, "gzip decompression failed: " + reason);
   }
   inflateEnd(&zs);
+  if (out.size() > maxOutput) return TooLong(error, maxOutput);
   return out;
 }
 

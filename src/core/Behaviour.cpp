@@ -15,6 +15,7 @@ void Behaviour::LateUpdate() { detail::State().DropMoment(*this, kLateUpdate); }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (Engine* engine = Engine::TryCurrent()) {
+    engine->state().CheckThread();
     engine->state().SetEnabled(*this, enabled);
   } else {
     enabled_ = enabled;

@@ -9,21 +9,23 @@
 #include <system_error>
 
 #include "vexora/core/HexDigit.h"
+#include "vexora/core/JsonBounds.h"
 
 namespace vexora {
 namespace {
 
-enum class Kind { Text, Ascii8, Hex16, HexBytes, Port, Names };
+enum class Kind { Text, Ascii8, Hex16, SigningKey, Port, Names };
 
 constexpr std::string_view kPortKey = "GameServerPort";
 constexpr std::string_view kNamesKey = "AOTMetaAssemblyNames";
+constexpr std::string_view kSigningKey = "ScriptSigningPublicKey";
 constexpr std::string_view kPortProblem = "must be a whole number from 1 to 65535";
 
 std::optional<Kind> KindOf(std::string_view key) {
   if (key == "AppVersion" || key == "UpdateHost" || key == "GameServerHost" || key == "ScriptName") return Kind::Text;
   if (key == "NetKey" || key == "NetIV") return Kind::Ascii8;
   if (key == "DesKey" || key == "DesIV") return Kind::Hex16;
-  if (key == "ScriptSigningPublicKey") return Kind::HexBytes;
+  if (key == kSigningKey) return Kind::SigningKey;
   if (key == kPortKey) return Kind::Port;
   if (key == kNamesKey) return Kind::Names;
   return std::nullopt;
@@ -36,6 +38,15 @@ bool AllHex(std::string_view text) {
   return true;
 }
 
+std::vector<std::uint8_t> HexBytes(std::string_view hex) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1])));
+  }
+  return bytes;
+}
+
 // What is wrong with `text` as the value of a text-valued key, or empty.
 std::string_view FormatProblem(Kind kind, std::string_view text) {
   switch (kind) {
@@ -46,21 +57,14 @@ std::string_view FormatProblem(Kind kind, std::string_view text) {
     }
     case Kind::Hex16:
       return text.size() == 16 && AllHex(text) ? std::string_view{} : "must be 16 hex digits";
-    case Kind::HexBytes:
-      return !text.empty() && text.size() % 2 == 0 && AllHex(text) ? std::string_view{}
-                                                                    : "must be an even number of hex digits";
+    case Kind::SigningKey:
+      if (text.size() != 64 || !AllHex(text)) return "must be 64 hex digits (a 32-byte Ed25519 public key)";
+      return BuildSettings::IsSmallOrderSigningKey(HexBytes(text))
+                 ? "is a small-order Ed25519 point, under which forged signatures verify"
+                 : std::string_view{};
     default:
       return {};
   }
-}
-
-std::vector<std::uint8_t> HexBytes(std::string_view hex) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1])));
-  }
-  return bytes;
 }
 
 bool ValidPort(long long port) { return port >= 1 && port <= 65535; }
@@ -79,7 +83,7 @@ struct BuildSettingsParser {
   static void Load(BuildSettings& settings, std::string_view text) {
     nlohmann::json root;
     try {
-      root = nlohmann::json::parse(text.begin(), text.end());
+      root = ParseJsonBounded<nlohmann::json>(text);
     } catch (const nlohmann::json::parse_error& e) {
       // The library's own message quotes the text it stopped at, which may
       // be a key: cite only the position.
@@ -96,6 +100,9 @@ struct BuildSettingsParser {
       }
       throw SettingsError(settings.source_ + ": not valid JSON (at line " + std::to_string(line) + ", column " +
                           std::to_string(column) + ")");
+    } catch (const nlohmann::json::exception&) {
+      // A number beyond double's range (1e400); the library names no position.
+      throw SettingsError(settings.source_ + ": not valid JSON (a number is out of range)");
     }
     if (!root.is_object()) throw SettingsError(settings.source_ + ": must hold one JSON object");
 
@@ -225,6 +232,11 @@ void BuildSettings::Set(std::string_view key, std::string_view value) {
 }
 
 void BuildSettings::SetText(std::string_view key, std::string value) {
+  // An empty signing key is the way a build says it has none.
+  if (key == kSigningKey && value.empty()) {
+    texts_.erase(std::string(kSigningKey));
+    return;
+  }
   if (const std::optional<Kind> kind = KindOf(key)) {
     const std::string_view problem = FormatProblem(*kind, value);
     if (!problem.empty()) Fail(key, problem);
@@ -280,8 +292,32 @@ BuildSettings::Bytes8 BuildSettings::NetIV() const { return AsciiBytes(RequiredT
 BuildSettings::Bytes8 BuildSettings::DesKey() const { return HexBytes8(RequiredText("DesKey")); }
 BuildSettings::Bytes8 BuildSettings::DesIV() const { return HexBytes8(RequiredText("DesIV")); }
 
-std::vector<std::uint8_t> BuildSettings::ScriptSigningPublicKey() const {
-  return HexBytes(RequiredText("ScriptSigningPublicKey"));
+std::vector<std::uint8_t> BuildSettings::ScriptSigningPublicKey() const { return HexBytes(RequiredText(kSigningKey)); }
+
+bool BuildSettings::IsSmallOrderSigningKey(std::span<const std::uint8_t> key) {
+  // The canonical encodings of the eight points of order 1, 2, 4 and 8 on
+  // edwards25519 (the identity, (0,-1), (+-sqrt(-1),0) and the four of
+  // order 8), computed from the curve equation.
+  static constexpr std::array<std::array<std::uint8_t, 32>, 8> kSmallOrder = {{
+      {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+      {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},
+      {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+      {0xec, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+       0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f},
+      {0x26, 0xe8, 0x95, 0x8f, 0xc2, 0xb2, 0x27, 0xb0, 0x45, 0xc3, 0xf4, 0x89, 0xf2, 0xef, 0x98, 0xf0,
+       0xd5, 0xdf, 0xac, 0x05, 0xd3, 0xc6, 0x33, 0x39, 0xb1, 0x38, 0x02, 0x88, 0x6d, 0x53, 0xfc, 0x05},
+      {0x26, 0xe8, 0x95, 0x8f, 0xc2, 0xb2, 0x27, 0xb0, 0x45, 0xc3, 0xf4, 0x89, 0xf2, 0xef, 0x98, 0xf0,
+       0xd5, 0xdf, 0xac, 0x05, 0xd3, 0xc6, 0x33, 0x39, 0xb1, 0x38, 0x02, 0x88, 0x6d, 0x53, 0xfc, 0x85},
+      {0xc7, 0x17, 0x6a, 0x70, 0x3d, 0x4d, 0xd8, 0x4f, 0xba, 0x3c, 0x0b, 0x76, 0x0d, 0x10, 0x67, 0x0f,
+       0x2a, 0x20, 0x53, 0xfa, 0x2c, 0x39, 0xcc, 0xc6, 0x4e, 0xc7, 0xfd, 0x77, 0x92, 0xac, 0x03, 0x7a},
+      {0xc7, 0x17, 0x6a, 0x70, 0x3d, 0x4d, 0xd8, 0x4f, 0xba, 0x3c, 0x0b, 0x76, 0x0d, 0x10, 0x67, 0x0f,
+       0x2a, 0x20, 0x53, 0xfa, 0x2c, 0x39, 0xcc, 0xc6, 0x4e, 0xc7, 0xfd, 0x77, 0x92, 0xac, 0x03, 0xfa},
+  }};
+  return std::any_of(kSmallOrder.begin(), kSmallOrder.end(),
+                     [&](const auto& point) { return std::equal(key.begin(), key.end(), point.begin(), point.end()); });
 }
 
 int BuildSettings::GameServerPort() const { return port_.value_or(kDefaultGameServerPort); }

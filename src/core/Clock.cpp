@@ -1,5 +1,7 @@
 #include "vexora/core/Clock.h"
 
+#include <cmath>
+
 #include "vexora/core/Check.h"
 
 namespace vexora {
@@ -27,6 +29,11 @@ std::int64_t SystemWallClock::UnixMillis() const {
       .count();
 }
 
+std::int64_t SystemWallClock::UnixNanos() const {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 ManualClock::ManualClock(double start_seconds, std::int64_t unix_origin_ms)
     : now_(start_seconds), unix_origin_ms_(unix_origin_ms) {}
 
@@ -44,6 +51,11 @@ bool ManualClock::SleepUntil(double deadline, std::stop_token stop) {
 std::int64_t ManualClock::UnixMillis() const {
   std::lock_guard lock(mutex_);
   return unix_origin_ms_ + static_cast<std::int64_t>(now_ * 1000.0);
+}
+
+std::int64_t ManualClock::UnixNanos() const {
+  std::lock_guard lock(mutex_);
+  return unix_origin_ms_ * 1'000'000 + std::llround(now_ * 1e9);
 }
 
 void ManualClock::Advance(double seconds) {

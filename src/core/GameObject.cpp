@@ -27,6 +27,7 @@ Scene GameObject::scene() const { return Scene(scene_); }
 
 void GameObject::SetActive(bool active) {
   if (Engine* engine = Engine::TryCurrent()) {
+    engine->state().CheckThread();
     engine->state().SetActive(*this, active);
   } else {
     active_self_ = active;

@@ -26,6 +26,7 @@ void Object::MarkDestroyed() { anchor_->object = nullptr; }
 void Object::Destroy(Object* object) {
   if (!object || object->IsMarkedDestroyed()) return;
   if (Engine* engine = Engine::TryCurrent()) {
+    engine->state().CheckThread();
     engine->state().Destroy(object);
   } else {
     object->MarkDestroyed();
@@ -35,6 +36,7 @@ void Object::Destroy(Object* object) {
 void Object::DestroyImmediate(Object* object) {
   if (!object || object->IsMarkedDestroyed()) return;
   if (Engine* engine = Engine::TryCurrent()) {
+    engine->state().CheckThread();
     engine->state().DestroyNow(object);
   } else {
     object->MarkDestroyed();

@@ -159,13 +159,18 @@ int KcpSession::Input(std::span<const std::uint8_t> datagram) {
     const std::uint8_t* payload = base + off + kHeaderSize;
     off += kHeaderSize + h.len;
 
+    // Decided before the cumulative acknowledgement below removes it.
+    const bool inFlight = h.cmd == kCmdAck && InFlight(h.sn);
     rmtWnd_ = h.wnd;
     AckedUpTo(h.una);
     ShrinkSendBuffer();
     switch (h.cmd) {
       case kCmdAck: {
+        // Only an acknowledgement of a segment still in flight times a
+        // round trip; the echoed time is the peer's word, so the sample is
+        // bounded as well.
         const std::int32_t rtt = Diff(current_, h.ts);
-        if (rtt >= 0) MeasureRtt(rtt);
+        if (inFlight && rtt >= 0) MeasureRtt(std::min<std::int32_t>(rtt, static_cast<std::int32_t>(kMaxRto)));
         Acked(h.sn);
         ShrinkSendBuffer();
         if (!sawAck || Diff(h.sn, maxAck) > 0) {
@@ -204,6 +209,15 @@ int KcpSession::Input(std::span<const std::uint8_t> datagram) {
 
 void KcpSession::AckedUpTo(std::uint32_t una) {
   while (!sndBuf_.empty() && Diff(una, sndBuf_.front().sn) > 0) sndBuf_.pop_front();
+}
+
+bool KcpSession::InFlight(std::uint32_t sn) const {
+  if (Diff(sn, sndUna_) < 0 || Diff(sn, sndNxt_) >= 0) return false;
+  for (const auto& seg : sndBuf_) {
+    if (seg.sn == sn) return true;
+    if (Diff(sn, seg.sn) < 0) return false;
+  }
+  return false;
 }
 
 void KcpSession::Acked(std::uint32_t sn) {
@@ -469,6 +483,7 @@ int KcpSession::SetMtu(std::uint32_t mtu) {
   if (mtu < kMinMtu) return kErrInvalidArgument;
   mtu_ = mtu;
   mss_ = mtu - static_cast<std::uint32_t>(kHeaderSize);
+  incr_ = std::uint64_t{cwnd_} * mss_;
   out_.reserve(mtu_);
   return kOk;
 }

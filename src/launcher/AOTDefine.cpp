@@ -6,7 +6,17 @@
 namespace vexora {
 
 const std::vector<std::string>& AOTDefine::AOTMetaAssemblyNames() {
-  return Application::buildSettings().AOTMetaAssemblyNames();
+  const BuildSettings& settings = Application::buildSettings();
+  if (!settings.Has("AOTMetaAssemblyNames")) return DefaultMetaAssemblyNames();
+  return settings.AOTMetaAssemblyNames();
+}
+
+const std::vector<std::string>& AOTDefine::DefaultMetaAssemblyNames() {
+  static const std::vector<std::string> names = {
+      "DOTween.dll",          "MyScripts.dll", "System.Core.dll", "UnityEngine.AssetBundleModule.dll",
+      "UnityEngine.CoreModule.dll", "Update.dll",    "mscorlib.dll",
+  };
+  return names;
 }
 
 }  // namespace vexora

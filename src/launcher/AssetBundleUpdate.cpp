@@ -1,6 +1,10 @@
 #include "vexora/launcher/AssetBundleUpdate.h"
 
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <utility>
 
 #include "vexora/assets/AssetBundle.h"
@@ -11,7 +15,9 @@
 #include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
 #include "vexora/launcher/AssetBundleLoader.h"
+#include "vexora/launcher/ContentSignature.h"
 #include "vexora/launcher/HUResources.h"
+#include "vexora/launcher/HotUpdate.h"
 
 namespace vexora {
 
@@ -30,6 +36,16 @@ struct AssetBundleUpdate::State {
   // The package's manifest bundle after LoadLocalPackage: it stays loaded
   // (outside the registry) for as long as the updater's state lives.
   std::shared_ptr<AssetBundle> manifestBundle;
+  // Content signing, read from the build settings at first use: the key,
+  // or absent when signing is off; a setting that is not a key is a build
+  // fault that every checked step reports (signingProblem).
+  bool signingRead = false;
+  std::optional<std::vector<std::uint8_t>> signingKey;
+  std::string signingProblem;
+  // The checked signature of each manifest read, by the path it came
+  // from; and the one kept with the cached manifest.
+  std::map<std::string, std::shared_ptr<const ContentSignature>> signatures;
+  std::shared_ptr<const ContentSignature> cacheSignature;
 };
 
 namespace {
@@ -41,6 +57,72 @@ using BundleCallback = AssetBundleUpdate::BundleCallback;
 using UpdateCallback = AssetBundleUpdate::UpdateCallback;
 using CompleteCallback = AssetBundleUpdate::CompleteCallback;
 using ItemMap = UpdateManifest::ItemMap;
+// A manifest's entries with the content signature its bundles are checked
+// against, shared by the steps of all its items: a copy per item would make
+// a start quadratic in the number of bundles.
+struct Entries {
+  ItemMap items;
+  // Whether bundles are checked, and against what (absent when no checked
+  // signature is known for the manifest: then every bundle is refused).
+  bool signing = false;
+  std::shared_ptr<const ContentSignature> signature;
+};
+using SharedEntries = std::shared_ptr<const Entries>;
+
+constexpr std::string_view kSignatureKey = "VersionSignature";
+
+// Whether content signing is on; reads the setting at first use.
+bool Signing(State& s) {
+  if (!s.signingRead) {
+    s.signingRead = true;
+    try {
+      s.signingKey = ContentSignature::ConfiguredKey();
+    } catch (const std::exception& e) {
+      s.signingProblem = e.what();
+    }
+  }
+  return s.signingKey || !s.signingProblem.empty();
+}
+
+std::shared_ptr<const ContentSignature> SignatureOf(State& s, const std::string& path) {
+  auto it = s.signatures.find(path);
+  return it == s.signatures.end() ? nullptr : it->second;
+}
+
+SharedEntries Share(State& s, ItemMap items, std::shared_ptr<const ContentSignature> signature) {
+  return std::make_shared<const Entries>(Entries{std::move(items), Signing(s), std::move(signature)});
+}
+
+SharedEntries Share(State& s, const UpdateManifest& manifest, std::shared_ptr<const ContentSignature> signature) {
+  return Share(s, manifest.Items.value_or(ItemMap{}), std::move(signature));
+}
+
+// Empty when the bundle just loaded for `entry` is the file that the
+// content signature names (or signing is off); otherwise why not. The bytes
+// checked are the bundle cache's copy, the one that later starts load; a
+// copy that does not match is removed from the cache.
+std::string SignatureProblem(const Entries& entries, const std::string& name, const UpdateItem& entry) {
+  if (!entries.signing) return {};
+  if (!entries.signature) return name + " is refused: no checked content signature lists it";
+  BundleCache& cache = AssetRuntime::Current().bundleCache();
+  const Hash128 hash = entry.GetHash();
+  std::optional<std::filesystem::path> file = cache.GetCachedPath(name, hash);
+  std::vector<std::uint8_t> bytes;
+  if (file) {
+    std::ifstream in(*file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) file.reset();
+  }
+  if (!file) return name + " cannot be checked against the content signature: it is not in the bundle cache";
+  if (entries.signature->MatchesBundle(name, bytes)) return {};
+  cache.Remove(name, hash);
+  return name + " does not match the content signature";
+}
+
+// "UpdateManifest.sig" beside the manifest at `path`.
+std::string SignaturePath(const std::string& path) {
+  return path.substr(0, path.rfind('/') + 1) + std::string(ContentSignature::kFileName);
+}
 
 // Every folder is for the Android player, on every platform: the server
 // holds one content build.
@@ -71,13 +153,17 @@ std::string UnsafeName(std::string_view name) {
   return "the bundle name \"" + std::string(name) + "\" is refused: " + why;
 }
 
-// Empty when every entry can be used as it stands; otherwise why not.
+// Empty when every entry can be used as it stands; otherwise why not. A
+// start needs the scripts and the root template: a manifest without them
+// would be loaded, cached and then leave every later start without a game.
 std::string ManifestProblem(const UpdateManifest& manifest) {
-  if (!manifest.Items) return {};
+  if (!manifest.Items || manifest.Items->empty()) return "it lists no bundles";
   for (const auto& [key, item] : *manifest.Items) {
     if (std::string why = UnsafeName(key); !why.empty()) return why;
     if (std::string why = UnsafeName(item.Name); !why.empty()) return why;
   }
+  for (const std::string& needed : {HotUpdate::ScriptPackage, HotUpdate::PrefabPackage})
+    if (!manifest.Items->contains(needed)) return "it lists no \"" + needed + "\" bundle";
   return {};
 }
 
@@ -95,18 +181,26 @@ Routine AwaitCacheFolder(StatePtr s, ExceptionCallback onException, std::string*
   }
 }
 
+// One text fetch: *error holds the failure, or is absent and *text holds
+// the body.
+Routine FetchText(std::string path, std::optional<std::string>* error, std::string* text) {
+  *error = "no answer for " + path;
+  auto done = [error, text](const std::optional<std::string>& e, std::optional<std::string> body) {
+    *error = e && !e->empty() ? e : std::nullopt;
+    if (!*error) *text = body.value_or(std::string());
+  };
+  Routine step = AssetBundleLoader::LoadTextAsset(path, done);
+  co_await std::move(step);
+}
+
 Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onException,
                        AssetBundleUpdate::ManifestCallback callback) {
   bool goOn = true;
   while (goOn) {
     std::int64_t frame = Time::frameCount();
-    std::optional<std::string> error = "no answer for " + path;
+    std::optional<std::string> error;
     std::string text;
-    auto done = [&](const std::optional<std::string>& e, std::optional<std::string> body) {
-      error = e && !e->empty() ? e : std::nullopt;
-      if (!error) text = body.value_or(std::string());
-    };
-    Routine step = AssetBundleLoader::LoadTextAsset(path, done);
+    Routine step = FetchText(path, &error, &text);
     co_await std::move(step);
     if (error) {
       Fail(*error, onException);
@@ -115,6 +209,29 @@ Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onExcepti
       std::string reason;
       std::optional<UpdateManifest> manifest = UpdateManifest::FromJson(text, &reason);
       if (manifest) reason = ManifestProblem(*manifest);
+      if (manifest && reason.empty() && Signing(*s)) {
+        // Fetched with the manifest, every time: a manifest is used only
+        // with the signature that matches it.
+        s->signatures.erase(path);
+        reason = s->signingProblem;
+        if (reason.empty()) {
+          const std::string sigPath = SignaturePath(path);
+          std::optional<std::string> sigError;
+          std::string sigText;
+          Routine fetch = FetchText(sigPath, &sigError, &sigText);
+          co_await std::move(fetch);
+          std::optional<ContentSignature> signature;
+          if (sigError) {
+            reason = "its content signature " + sigPath + " cannot be fetched: " + *sigError;
+          } else if (!(signature = ContentSignature::Verify(*s->signingKey, sigText, &reason))) {
+            reason = sigPath + ": " + reason;
+          } else if (!signature->MatchesManifest(text)) {
+            reason = "it does not match its content signature " + sigPath;
+          } else {
+            s->signatures[path] = std::make_shared<const ContentSignature>(std::move(*signature));
+          }
+        }
+      }
       if (!manifest || !reason.empty()) {
         // Going on without a manifest would leave the start with nothing to
         // load; the server may publish a good one, so fetch again.
@@ -157,7 +274,19 @@ Routine LoadAssetBundleManifestBody(StatePtr s, ExceptionCallback onException, B
   }
 }
 
-Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageName, ItemMap items,
+// A loaded bundle that does not match the content signature is unloaded
+// and counts as a failed load (the reason is returned).
+std::string Refused(const Entries& entries, const std::string& name, const UpdateItem& entry,
+                    std::shared_ptr<AssetBundle>& bundle) {
+  std::string problem = SignatureProblem(entries, name, entry);
+  if (!problem.empty() && bundle) {
+    bundle->Unload(true);
+    bundle.reset();
+  }
+  return problem;
+}
+
+Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageName, SharedEntries entries,
                             BundleCallback callback, ExceptionCallback onException) {
   if (HUResources::Contains(packageName)) {
     if (callback) callback(nullptr);
@@ -168,7 +297,7 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
   while (goOn) {
     std::int64_t frame = Time::frameCount();
     std::string problem = UnsafeName(packageName);
-    const UpdateItem* entry = problem.empty() ? items.find(packageName) : nullptr;
+    const UpdateItem* entry = problem.empty() ? entries->items.find(packageName) : nullptr;
     if (problem.empty() && !entry) problem = packageName + " has no entry in the update manifest";
     if (!problem.empty()) {
       Fail(problem, onException);
@@ -183,6 +312,7 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
     };
     Routine step = AssetBundleLoader::LoadAssetBundle(folder, packageName, entry->GetHash(), entry->CRC, done);
     co_await std::move(step);
+    if (error.empty()) error = Refused(*entries, packageName, *entry, got);
     if (error.empty()) {
       goOn = false;
       HUResources::AddAssetBundle(got);
@@ -203,45 +333,46 @@ Routine LoadAssetBundleBody(StatePtr s, std::string path, std::string packageNam
 
 Routine LoadDependenciesBody(StatePtr s, UpdateItem item, BundleCallback result,
                              std::shared_ptr<const AssetBundleManifest> dependencyManifest,
-                             ExceptionCallback onException, UpdateManifest manifest) {
-  const ItemMap items = manifest.Items.value_or(ItemMap{});
+                             ExceptionCallback onException, SharedEntries entries) {
   const std::string folder = HUResources::AssetBundleFolder();
   if (dependencyManifest) {
     for (const std::string& dependency : dependencyManifest->GetAllDependencies(item.Name)) {
-      Routine load = LoadAssetBundleBody(s, folder, dependency, items, nullptr, onException);
+      Routine load = LoadAssetBundleBody(s, folder, dependency, entries, nullptr, onException);
       co_await std::move(load);
     }
   }
-  Routine load = LoadAssetBundleBody(s, folder, item.Name, items, std::move(result), onException);
+  Routine load = LoadAssetBundleBody(s, folder, item.Name, entries, std::move(result), onException);
   co_await std::move(load);
 }
 
 // Empty when every dependency of the item has an entry in the manifest;
 // otherwise names the first that has none.
-std::string MissingDependency(const UpdateItem& item, const AssetBundleManifest& dependencies,
-                              const UpdateManifest& manifest) {
+std::string MissingDependency(const UpdateItem& item, const AssetBundleManifest& dependencies, const ItemMap& items) {
   for (const std::string& dependency : dependencies.GetAllDependencies(item.Name)) {
-    if (!manifest.Items || !manifest.Items->contains(dependency))
+    if (!items.contains(dependency))
       return dependency + ", a dependency of " + item.Name + ", has no entry in the update manifest";
   }
   return {};
 }
 
-// One item of the package. Its loads report nothing (a packaged bundle that
-// fails is fetched from the server), but a dependency that the manifest
-// does not list can never load: that content fault reaches onException.
+// One item of the package. A packaged bundle that fails to load is fetched
+// from the server without a report; only when the server fails too is that
+// reported, so the player is asked before each further attempt (a bundle
+// that neither has would otherwise be retried every frame, unseen). A
+// dependency that the manifest does not list can never load: that content
+// fault is reported as well.
 Routine LocalItem(StatePtr s, UpdateItem item, BundleCallback result,
                   std::shared_ptr<const AssetBundleManifest> dependencies, ExceptionCallback onException,
-                  UpdateManifest manifest) {
+                  SharedEntries entries) {
   while (true) {
     std::int64_t frame = Time::frameCount();
-    std::string missing = MissingDependency(item, *dependencies, manifest);
+    std::string missing = MissingDependency(item, *dependencies, entries->items);
     if (missing.empty()) break;
     Fail(missing, onException);
     co_await Gate(s, frame);
   }
-  Routine load = LoadDependenciesBody(s, std::move(item), std::move(result), std::move(dependencies), nullptr,
-                                      std::move(manifest));
+  Routine load = LoadDependenciesBody(s, std::move(item), std::move(result), std::move(dependencies),
+                                      std::move(onException), std::move(entries));
   co_await std::move(load);
 }
 
@@ -293,12 +424,12 @@ Routine LoadLocalPackageBody(StatePtr s, UpdateManifest manifest, UpdateCallback
   }
 
   HUResources::RemoveAllAssetBundle(false);
-  const ItemMap items = manifest.Items.value_or(ItemMap{});
-  AssetBundleUpdate::BundleHandler handler = [s, dependencies, onException, manifest](
+  const SharedEntries entries = Share(*s, manifest, SignatureOf(*s, s->updateManifest));
+  AssetBundleUpdate::BundleHandler handler = [s, dependencies, onException, entries](
                                                  UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
-    return LocalItem(s, std::move(item), std::move(result), dependencies, onException, manifest);
+    return LocalItem(s, std::move(item), std::move(result), dependencies, onException, entries);
   };
-  Routine run = RunQueue(MakeQueue(items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
+  Routine run = RunQueue(MakeQueue(entries->items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
   co_await std::move(run);
 }
 
@@ -308,12 +439,12 @@ Routine LoadCachePackageBody(StatePtr s, UpdateManifest manifest, UpdateCallback
   std::string folder;
   Routine awaitCache = AwaitCacheFolder(s, onException, &folder);
   co_await std::move(awaitCache);
-  const ItemMap items = manifest.Items.value_or(ItemMap{});
-  AssetBundleUpdate::BundleHandler handler = [s, folder, items, onException](
+  const SharedEntries entries = Share(*s, manifest, s->cacheSignature);
+  AssetBundleUpdate::BundleHandler handler = [s, folder, entries, onException](
                                                  UpdateItem item, std::function<void(std::shared_ptr<AssetBundle>)> result) {
-    return LoadAssetBundleBody(s, folder, item.Name, items, std::move(result), onException);
+    return LoadAssetBundleBody(s, folder, item.Name, entries, std::move(result), onException);
   };
-  Routine run = RunQueue(MakeQueue(items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
+  Routine run = RunQueue(MakeQueue(entries->items, std::move(onUpdate), std::move(onComplete), std::move(handler)));
   co_await std::move(run);
 }
 
@@ -334,7 +465,7 @@ Routine DownloadBody(StatePtr s, UpdateItem item, BundleCallback callback, Excep
     const UpdateItem* cached = s->cacheManifest.Items ? s->cacheManifest.Items->find(item.Name) : nullptr;
     if (cached && cached->GetHash() == item.GetHash()) {
       Logger::Info("local cache");
-      ItemMap only{{item.Name, *cached}};
+      SharedEntries only = Share(*s, ItemMap{{item.Name, *cached}}, SignatureOf(*s, s->remoteAssetBundleConfig));
       Routine load = LoadAssetBundleBody(s, folder, item.Name, std::move(only), std::move(callback), onException);
       co_await std::move(load);
       co_return;
@@ -347,6 +478,10 @@ Routine DownloadBody(StatePtr s, UpdateItem item, BundleCallback callback, Excep
     };
     Routine step = AssetBundleLoader::LoadAssetBundle(s->remoteAssetBundle, item.Name, item.GetHash(), item.CRC, done);
     co_await std::move(step);
+    if (error.empty()) {
+      const SharedEntries checked = Share(*s, ItemMap{}, SignatureOf(*s, s->remoteAssetBundleConfig));
+      error = Refused(*checked, item.Name, item, got);
+    }
     if (error.empty()) {
       goOn = false;
       HUResources::AddAssetBundle(got);
@@ -389,6 +524,48 @@ Routine PackageSizeBody(StatePtr s, std::vector<UpdateItem> items, AssetBundleUp
   if (callback) callback(std::move(sizes));
 }
 
+// The cached manifest stands for "every bundle of it is in the bundle
+// cache". When one is not (the disk was full, the cache folder is damaged),
+// the manifest is not stored: the next start then loads again instead of
+// taking a cache that is not there.
+// With content signing, the manifest's signature is stored first, under
+// kSignatureKey (and the empty text without signing, so that no signature
+// of an earlier manifest is ever taken for this one).
+void StoreWhenCached(AssetRuntime& runtime, const UpdateManifest& manifest, const ContentSignature* signature) {
+  for (const auto& [name, item] : manifest.Items ? *manifest.Items : ItemMap{}) {
+    if (!runtime.bundleCache().IsCached(name, item.GetHash())) {
+      Logger::Error("the update manifest is not stored: " + name + " is not in the bundle cache");
+      return;
+    }
+  }
+  if (!runtime.settings().SetString(kSignatureKey, signature ? signature->text() : std::string()) ||
+      !UpdateManifest::StoreCached(runtime.settings(), manifest))
+    Logger::Error("the update manifest could not be stored");
+}
+
+// The cached manifest's signature, checked again; absent (logged) when the
+// stored one is missing, does not verify or does not list every bundle of
+// the manifest, so that the cached manifest is not used.
+std::shared_ptr<const ContentSignature> CachedSignature(State& s, SettingsStore& store, const UpdateManifest& cached) {
+  std::string why = s.signingProblem;
+  std::optional<ContentSignature> signature;
+  if (why.empty()) signature = ContentSignature::Verify(*s.signingKey, store.GetString(kSignatureKey), &why);
+  if (signature) {
+    for (const auto& [name, item] : cached.Items ? *cached.Items : ItemMap{}) {
+      if (!signature->ListsBundle(name)) {
+        why = "it does not list " + name;
+        signature.reset();
+        break;
+      }
+    }
+  }
+  if (!signature) {
+    Logger::Error("the cached update manifest is not used: its content signature is refused: " + why);
+    return nullptr;
+  }
+  return std::make_shared<const ContentSignature>(std::move(*signature));
+}
+
 Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComplete, ExceptionCallback onException) {
   std::optional<UpdateManifest> remote;
   std::optional<UpdateManifest> local;
@@ -409,6 +586,10 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
   SettingsStore& store = runtime.settings();
   // A damaged cached text reads as no cached manifest (and is logged).
   std::optional<UpdateManifest> cached = UpdateManifest::LoadCached(store);
+  if (cached && Signing(*s)) {
+    s->cacheSignature = CachedSignature(*s, store, *cached);
+    if (!s->cacheSignature) cached.reset();
+  }
   bool serverNewer = false;
   if (cached) {
     s->cacheManifest = *cached;
@@ -444,12 +625,12 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
     Routine run = RunQueue(MakeQueue(remote->Items.value_or(ItemMap{}), std::move(onUpdate), std::move(onComplete),
                                      std::move(handler)));
     co_await std::move(run);
-    if (!UpdateManifest::StoreCached(store, *remote)) Logger::Error("the update manifest could not be stored");
+    StoreWhenCached(runtime, *remote, SignatureOf(*s, s->remoteAssetBundleConfig).get());
   } else {
     Logger::Info("Load From Local");
     Routine load = LoadLocalPackageBody(s, *local, std::move(onUpdate), std::move(onComplete), onException);
     co_await std::move(load);
-    if (!UpdateManifest::StoreCached(store, *local)) Logger::Error("the update manifest could not be stored");
+    StoreWhenCached(runtime, *local, SignatureOf(*s, s->updateManifest).get());
   }
 }
 
@@ -508,7 +689,7 @@ Routine AssetBundleUpdate::LoadDependencies(UpdateItem item, BundleCallback resu
                                             std::shared_ptr<const AssetBundleManifest> dependencyManifest,
                                             ExceptionCallback onException, UpdateManifest manifest) {
   return LoadDependenciesBody(state_, std::move(item), std::move(result), std::move(dependencyManifest),
-                              std::move(onException), std::move(manifest));
+                              std::move(onException), Share(*state_, manifest, SignatureOf(*state_, state_->updateManifest)));
 }
 
 std::optional<std::string> AssetBundleUpdate::GetCache() {
@@ -544,8 +725,9 @@ Routine AssetBundleUpdate::Download(UpdateItem item, BundleCallback callback, Ex
 
 Routine AssetBundleUpdate::LoadAssetBundle(std::string path, std::string packageName, UpdateManifest::ItemMap items,
                                            BundleCallback callback, ExceptionCallback onException) {
-  return LoadAssetBundleBody(state_, std::move(path), std::move(packageName), std::move(items), std::move(callback),
-                             std::move(onException));
+  return LoadAssetBundleBody(state_, std::move(path), std::move(packageName),
+                             Share(*state_, std::move(items), SignatureOf(*state_, state_->remoteAssetBundleConfig)),
+                             std::move(callback), std::move(onException));
 }
 
 }  // namespace vexora

@@ -30,6 +30,7 @@
 namespace vexora {
 
 std::shared_ptr<const Assembly> HotUpdate::mainAssembly;
+std::string HotUpdate::assemblyProblem;
 ScriptHost* HotUpdate::scriptHost = nullptr;
 
 namespace {
@@ -99,24 +100,35 @@ void OnBootSceneUnloaded() {
       break;
     }
   }
+  std::string& problem = HotUpdate::assemblyProblem;
+  problem.clear();
   if (!scripts) {
-    Logger::Error(HotUpdate::ScriptPackage + " is not loaded: no hot-update assembly");
+    problem = HotUpdate::ScriptPackage + " is not loaded: no hot-update assembly";
+    Logger::Error(problem);
   } else if (HotUpdate::scriptHost == nullptr) {
-    Logger::Error("no script host: the hot-update assembly is not loaded");
+    problem = "no script host: the hot-update assembly is not loaded";
+    Logger::Error(problem);
   } else {
     try {
       const std::string scriptName = HotUpdate::ScriptName();
       auto* code = scripts->LoadAsset<TextAsset>(scriptName);
       if (code == nullptr) {
-        Logger::Error(scriptName + ": not in " + HotUpdate::ScriptPackage);
+        problem = scriptName + ": not in " + HotUpdate::ScriptPackage;
+        Logger::Error(problem);
       } else {
         ScriptHost::AssemblyLoad load =
             HotUpdate::scriptHost->LoadAssembly(code->bytes(), SignatureOf(*scripts, scriptName), scriptName);
         HotUpdate::mainAssembly = load.assembly;
-        Logger::Info("load Assembly");
+        // The host has logged why a refused assembly was not loaded.
+        if (load) {
+          Logger::Info("load Assembly");
+        } else {
+          problem = "the hot-update assembly " + scriptName + " was refused: " + load.error;
+        }
       }
     } catch (const std::exception& e) {
-      Logger::Error(e.what());
+      problem = e.what();
+      Logger::Error(problem);
     }
     LoadMetadataForAOTAssemblies(*scripts);
   }

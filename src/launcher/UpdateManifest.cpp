@@ -1,16 +1,21 @@
 #include "vexora/launcher/UpdateManifest.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "vexora/assets/SettingsStore.h"
+#include "vexora/core/JsonBounds.h"
 #include "vexora/core/Logger.h"
 
 namespace vexora {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Read into std::map objects (see ItemOrderScan for the order of items).
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Members are matched by exact name; a null value counts as missing.
 const Json* Member(const Json& object, const char* name) {
@@ -27,17 +32,18 @@ bool Fail(std::string* error, std::string reason) {
 // Whole numbers only: a fraction or an exponent form (which the reader
 // keeps as a floating-point value) does not fit an integer property.
 template <class Int>
-bool ReadInteger(const Json& object, const char* name, const std::string& where, Int& out, std::string* error) {
+bool ReadInteger(const Json& object, const char* name, const std::string& where, Int& out, std::string* error,
+                 Int minimum = std::numeric_limits<Int>::min()) {
   const Json* value = Member(object, name);
   if (!value) return true;
   bool fits = false;
   if (value->is_number_unsigned()) {
     const auto v = value->get<std::uint64_t>();
-    fits = std::in_range<Int>(v);
+    fits = std::in_range<Int>(v) && static_cast<Int>(v) >= minimum;
     if (fits) out = static_cast<Int>(v);
   } else if (value->is_number_integer()) {
     const auto v = value->get<std::int64_t>();
-    fits = std::in_range<Int>(v);
+    fits = std::in_range<Int>(v) && static_cast<Int>(v) >= minimum;
     if (fits) out = static_cast<Int>(v);
   }
   if (!fits) return Fail(error, where + "\"" + name + "\" is not an integer in the range of its property");
@@ -56,7 +62,69 @@ bool ReadItem(const Json& value, const std::string& key, UpdateItem& item, std::
   const std::string where = "item \"" + key + "\": ";
   if (!value.is_object()) return Fail(error, where + "not an object");
   return ReadText(value, "Name", where, item.Name, error) && ReadText(value, "Hash", where, item.Hash, error) &&
-         ReadInteger(value, "CRC", where, item.CRC, error) && ReadInteger(value, "Size", where, item.Size, error);
+         ReadInteger(value, "CRC", where, item.CRC, error) &&
+         ReadInteger<std::int64_t>(value, "Size", where, item.Size, error, 0);
+}
+
+// The member names of the root's "Items" object in text order, repeats
+// included (of a repeated "Items", the last). A second, allocation-light
+// pass over a text that has already parsed: std::map objects keep no order,
+// and ordered_json, which does, finds keys by a linear scan, which makes a
+// large "Items" object quadratic to read.
+class ItemOrderScan {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  std::vector<std::string> order;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(number_integer_t) { return true; }
+  bool number_unsigned(number_unsigned_t) { return true; }
+  bool number_float(number_float_t, const string_t&) { return true; }
+  bool string(string_t&) { return true; }
+  bool binary(binary_t&) { return true; }
+  bool start_object(std::size_t) {
+    ++depth_;
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) {
+    ++depth_;
+    return true;
+  }
+  bool end_array() {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& name) {
+    if (depth_ == 1) {
+      inItems_ = name == "Items";
+      if (inItems_) order.clear();
+    } else if (depth_ == 2 && inItems_) {
+      order.push_back(name);
+    }
+    return true;
+  }
+  // Not reached: the text has parsed once already.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  int depth_ = 0;
+  bool inItems_ = false;
+};
+
+std::vector<std::string> ItemOrder(std::string_view text) {
+  ItemOrderScan scan;
+  Json::sax_parse(text.begin(), text.end(), &scan);
+  return std::move(scan.order);
 }
 
 }  // namespace
@@ -66,9 +134,8 @@ UpdateManifest::ItemMap::ItemMap(std::initializer_list<value_type> entries) {
 }
 
 const UpdateItem* UpdateManifest::ItemMap::find(std::string_view name) const {
-  for (const auto& entry : entries_)
-    if (entry.first == name) return &entry.second;
-  return nullptr;
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 UpdateItem* UpdateManifest::ItemMap::find(std::string_view name) {
@@ -76,8 +143,9 @@ UpdateItem* UpdateManifest::ItemMap::find(std::string_view name) {
 }
 
 bool UpdateManifest::ItemMap::insert_or_assign(std::string name, UpdateItem item) {
-  if (UpdateItem* existing = find(name)) {
-    *existing = std::move(item);
+  auto [it, fresh] = index_.try_emplace(name, entries_.size());
+  if (!fresh) {
+    entries_[it->second].second = std::move(item);
     return false;
   }
   entries_.emplace_back(std::move(name), std::move(item));
@@ -86,8 +154,10 @@ bool UpdateManifest::ItemMap::insert_or_assign(std::string name, UpdateItem item
 
 std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, std::string* error) {
   Json root;
+  std::vector<std::string> order;
   try {
-    root = Json::parse(text.begin(), text.end());
+    root = ParseJsonBounded<Json>(text);
+    order = ItemOrder(text);
   } catch (const Json::exception& e) {
     Fail(error, e.what());
     return std::nullopt;
@@ -105,11 +175,14 @@ std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, st
       Fail(error, "\"Items\" is not an object");
       return std::nullopt;
     }
-    // The reader keeps the members in text order; a repeated name keeps its
-    // first place and its last value.
-    for (const auto& [key, value] : items->items()) {
+    // A repeated name keeps its first place and its last value (the
+    // reader keeps the last).
+    manifest.Items->reserve(order.size());
+    for (const std::string& key : order) {
+      auto value = items->find(key);
+      if (value == items->end() || manifest.Items->contains(key)) continue;
       UpdateItem item;
-      if (!ReadItem(value, key, item, error)) return std::nullopt;
+      if (!ReadItem(*value, key, item, error)) return std::nullopt;
       manifest.Items->insert_or_assign(key, std::move(item));
     }
   }
@@ -117,22 +190,27 @@ std::optional<UpdateManifest> UpdateManifest::FromJson(std::string_view text, st
 }
 
 std::string UpdateManifest::ToJson() const {
-  Json items = Json::object();
-  if (Items) {
-    for (const auto& [name, item] : *Items) {
-      Json entry = Json::object();
-      entry["Name"] = item.Name;
-      entry["Hash"] = item.Hash;
-      entry["CRC"] = item.CRC;
-      entry["Size"] = item.Size;
-      items[name] = std::move(entry);
-    }
-  }
-  Json root = Json::object();
-  root["Version"] = Version;
-  root["Items"] = std::move(items);
+  // Written piece by piece: one ordered_json object per entry keeps the
+  // key order without the quadratic cost of one large ordered object.
   try {
-    return root.dump();
+    std::string text = "{\"Version\":" + std::to_string(Version) + ",\"Items\":{";
+    bool first = true;
+    if (Items) {
+      for (const auto& [name, item] : *Items) {
+        OrderedJson entry = OrderedJson::object();
+        entry["Name"] = item.Name;
+        entry["Hash"] = item.Hash;
+        entry["CRC"] = item.CRC;
+        entry["Size"] = item.Size;
+        if (!first) text += ',';
+        first = false;
+        text += OrderedJson(name).dump();
+        text += ':';
+        text += entry.dump();
+      }
+    }
+    text += "}}";
+    return text;
   } catch (const Json::exception& e) {
     Logger::Error(std::string("UpdateManifest cannot be written: ") + e.what());
     return {};

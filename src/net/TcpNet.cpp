@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "net/detail/FrameDispatch.h"
 #include "net/detail/TcpConnection.h"
 #include "net/detail/TcpUpdaterLink.h"
 #include "vexora/core/Application.h"
@@ -37,6 +38,8 @@ using Bytes = std::vector<std::uint8_t>;
 using SharedBytes = std::shared_ptr<const Bytes>;
 
 constexpr std::int64_t kHeartbeatSeconds = 25;
+// Bytes a connection may hold back for a server that does not read.
+constexpr std::size_t kMaxQueuedSendBytes = std::size_t{8} << 20;
 
 std::string FormatEndPoint(const asio::ip::tcp::endpoint& end) {
   const asio::ip::address address = end.address();
@@ -71,14 +74,16 @@ struct TcpNet::Impl {
   void RunIo();
   void StartConnect(const std::shared_ptr<TcpConnection>& conn, Action onConnected);
   void OnConnect(const std::shared_ptr<TcpConnection>& conn, const asio::error_code& ec, Action onConnected);
-  void Receive(const std::shared_ptr<TcpConnection>& conn);
+  void ReceiveMsgFromServer(const std::shared_ptr<TcpConnection>& conn);
+  // Starts reading again after a flood stopped it, if the socket is live.
+  void ResumeReceive();
   void WriteNext(const std::shared_ptr<TcpConnection>& conn);
   void CloseOnIo(TcpConnection& conn, bool sendCloseFrame);
   // ---- any thread
   void Fail(TcpConnection& conn);
   void MarkFailed(std::uint64_t gen);
   void Send(const std::shared_ptr<TcpConnection>& conn, std::uint64_t gen, SharedBytes data);
-  void HeartbeatLoop(std::stop_token stop, std::uint64_t gen);
+  void CheckHearBeat(std::stop_token stop, std::uint64_t gen);
   // Runs `f` on the I/O thread and waits for it. Main thread only.
   template <class F>
   void RunOnIo(F&& f);
@@ -110,10 +115,16 @@ struct TcpNet::Impl {
   std::jthread heartBeat;
 
   ReceiveQueue<TcpNet> receiveQueue;
+  // Main thread only.
+  detail::FrameDispatch<TcpNet> dispatch{receiveQueue};
+  // Set by the I/O thread when a flood stopped its reading; whoever clears
+  // it (the main thread after a drain, or the I/O thread itself) resumes.
+  std::atomic<bool> readPaused{false};
   std::atomic<std::int64_t> lastSendSec{0};  // heartbeat threads only, one at a time
 
   // I/O thread only.
   ReassemblyBuffer buffer;
+  std::shared_ptr<TcpConnection> pausedConn;
   asio::io_context io;
   asio::executor_work_guard<asio::io_context::executor_type> work;
   std::thread ioThread;
@@ -173,17 +184,27 @@ void TcpNet::Impl::OnConnect(const std::shared_ptr<TcpConnection>& conn, const a
       link->connectError.store(true);
     }
     previous = std::move(heartBeat);
-    heartBeat = std::jthread([this, gen = conn->generation](std::stop_token stop) { HeartbeatLoop(stop, gen); });
+    heartBeat = std::jthread([this, gen = conn->generation](std::stop_token stop) { CheckHearBeat(stop, gen); });
   }
   if (ok) {
     buffer.SetFill(0);
-    Receive(conn);
+    ReceiveMsgFromServer(conn);
   }
   // `previous` is stopped and joined here.
 }
 
-void TcpNet::Impl::Receive(const std::shared_ptr<TcpConnection>& conn) {
+void TcpNet::Impl::ReceiveMsgFromServer(const std::shared_ptr<TcpConnection>& conn) {
   if (conn->closed || !conn->connected.load(std::memory_order_acquire)) return;
+  if (receiveQueue.Saturated()) {
+    // The main thread is behind: leave the bytes in the socket, so TCP's
+    // flow control holds the server back, until the queue has drained.
+    // The flag is raised before the second look, so either this thread
+    // sees the drain or the main thread sees the flag (and resumes).
+    pausedConn = conn;
+    readPaused.store(true);
+    if (!receiveQueue.Drained() || !readPaused.exchange(false)) return;
+    pausedConn.reset();
+  }
   const std::span<std::uint8_t> space = buffer.FreeSpace();
   if (space.empty()) {
     // A frame longer than the buffer can never complete: the connection is
@@ -199,9 +220,21 @@ void TcpNet::Impl::Receive(const std::shared_ptr<TcpConnection>& conn) {
                                    return;
                                  }
                                  buffer.SetFill(buffer.fill() + n);
-                                 ReadBuffer<TcpNet>(buffer, key, iv, needCode, receiveQueue);
-                                 Receive(conn);
+                                 bool broken = false;
+                                 ReadBuffer<TcpNet>(buffer, key, iv, needCode, receiveQueue, &broken);
+                                 if (broken) {
+                                   // Every later frame would be cut at the wrong place.
+                                   Logger::Error("TcpNet: a frame length below 4 broke the stream; connection lost");
+                                   Fail(*conn);
+                                   return;
+                                 }
+                                 ReceiveMsgFromServer(conn);
                                });
+}
+
+void TcpNet::Impl::ResumeReceive() {
+  std::shared_ptr<TcpConnection> conn = std::move(pausedConn);
+  if (conn) ReceiveMsgFromServer(conn);
 }
 
 void TcpNet::Impl::WriteNext(const std::shared_ptr<TcpConnection>& conn) {
@@ -222,6 +255,7 @@ void TcpNet::Impl::WriteNext(const std::shared_ptr<TcpConnection>& conn) {
       return;
     }
     if (n == data->size()) {
+      conn->queuedBytes.fetch_sub(data->size());
       conn->outbox.pop_front();
       continue;
     }
@@ -235,6 +269,7 @@ void TcpNet::Impl::WriteNext(const std::shared_ptr<TcpConnection>& conn) {
                           Fail(*conn);
                           return;
                         }
+                        conn->queuedBytes.fetch_sub(data->size());
                         conn->outbox.pop_front();
                         WriteNext(conn);
                       });
@@ -271,6 +306,15 @@ void TcpNet::Impl::Send(const std::shared_ptr<TcpConnection>& conn, std::uint64_
     MarkFailed(gen);
     return;
   }
+  // A server that stops reading must not make the client hoard frames:
+  // past the bound the connection counts as failed, as a failed send does.
+  if (conn->queuedBytes.fetch_add(data->size()) + data->size() > kMaxQueuedSendBytes) {
+    conn->queuedBytes.fetch_sub(data->size());
+    Logger::Error("TcpNet: more than " + std::to_string(kMaxQueuedSendBytes) +
+                  " bytes wait to be sent; connection lost");
+    Fail(*conn);
+    return;
+  }
   asio::post(io, [this, conn, data = std::move(data)]() mutable {
     if (conn->closed) return;
     conn->outbox.push_back(std::move(data));
@@ -278,7 +322,7 @@ void TcpNet::Impl::Send(const std::shared_ptr<TcpConnection>& conn, std::uint64_
   });
 }
 
-void TcpNet::Impl::HeartbeatLoop(std::stop_token stop, std::uint64_t gen) {
+void TcpNet::Impl::CheckHearBeat(std::stop_token stop, std::uint64_t gen) {
   // Ticks on a fixed schedule, so a clock that jumps is caught up with one
   // pass per second owed.
   double deadline = clock->Now();
@@ -404,7 +448,7 @@ void TcpNet::CloseAll() {
 }
 
 TcpNet::Updater* TcpNet::lastComponent() const { return impl_->lastComponent.get(); }
-std::size_t TcpNet::PendingMessages() const { return impl_->receiveQueue.Size(); }
+std::size_t TcpNet::PendingMessages() const { return impl_->receiveQueue.Size() + impl_->dispatch.Waiting(); }
 
 void TcpNet::ConnectToServer(Action onConnected) {
   Impl& m = *impl_;
@@ -464,28 +508,26 @@ void TcpNet::closeSocket() {
 
 void TcpNet::StartToReadMsg() {
   Impl& m = *impl_;
-  ReceiveData* taken = nullptr;
-  while (m.receiveQueue.TryDequeue(taken)) {
-    // Freed, not pooled, when a callback throws.
-    std::unique_ptr<ReceiveData> record(taken);
+  m.dispatch.Run(*m.clock, [&m](ReceiveData& record) {
     if (m.dataReceiveInvoke) {
       std::shared_ptr<const Action> call = m.dataReceiveInvoke;
       (*call)();
     }
-    if (record->MsgId == heartBeatId) {
-      ReceiveData::Return(record.release());
+    if (record.MsgId == heartBeatId) {
       if (Updater* updater = m.lastComponent.get()) updater->HeartBeatNoReply.store(0);
-      continue;
+      return;
     }
-    auto it = m.invokeFuncPool.find(record->MsgId);
+    auto it = m.invokeFuncPool.find(record.MsgId);
     if (it != m.invokeFuncPool.end()) {
       // A copy of the handle: the handler may replace itself.
       std::shared_ptr<const MsgHandler> handler = it->second;
-      (*handler)(std::move(record->data));
+      (*handler)(std::move(record.data));
     } else {
-      Logger::Warning("消息id ->" + std::to_string(record->MsgId) + " 没有注册");
+      Logger::Warning("消息id ->" + std::to_string(record.MsgId) + " 没有注册");
     }
-    ReceiveData::Return(record.release());
+  });
+  if (m.readPaused.load() && m.receiveQueue.Drained() && m.readPaused.exchange(false)) {
+    asio::post(m.io, [&m] { m.ResumeReceive(); });
   }
 }
 

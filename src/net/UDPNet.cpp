@@ -1,10 +1,11 @@
 #include "vexora/net/UDPNet.h"
 
+#include <pthread.h>
+
 #include <array>
 #include <cassert>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "net/detail/FrameDispatch.h"
 #include "net/detail/KcpLink.h"
 #include "net/detail/UDPNetUpdaterFlags.h"
 #include "vexora/core/Application.h"
@@ -44,6 +46,8 @@ struct UDPNet::Impl {
   std::uint16_t Port = 0;
   std::unordered_map<std::int32_t, MsgHandler> invokeFuncPool;
   ReceiveQueue<UDPNet> receiveQueue;
+  // Main thread only.
+  detail::FrameDispatch<UDPNet> dispatch{receiveQueue};
   Ref<Transform> obj;
   std::jthread heartBeat;
   std::jthread receiveThread;
@@ -80,7 +84,7 @@ struct UDPNet::Impl {
     }
   }
 
-  void HeartBeatLoop(std::stop_token stop, std::shared_ptr<detail::KcpLink> link,
+  void CheckHearBeat(std::stop_token stop, std::shared_ptr<detail::KcpLink> link,
                      std::shared_ptr<detail::UDPNetUpdaterFlags> flags) {
     while (clock->SleepFor(1.0, stop)) {
       // Unix seconds, rounded to the nearest second.
@@ -92,11 +96,39 @@ struct UDPNet::Impl {
     }
   }
 
+  // One read from the link into `buffer_cache`, at most `room` bytes, under
+  // the lock. An error counts as a read that found nothing. With
+  // `streamPaused` the link only takes in datagrams (and acknowledges them)
+  // and leaves the stream unread, so its receive window fills and closes.
+  int ReadFromServer(detail::KcpLink& link, std::size_t room, bool streamPaused) {
+    std::lock_guard lock(locker);
+    try {
+      if (streamPaused) {
+        link.Poll(NowMs());
+        return 0;
+      }
+      const int n = link.Receive(std::span<std::uint8_t>(buffer_cache.data(), room), NowMs());
+      return n > 0 ? n : 0;
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+
+  // Ends the connection from the receive thread: the link refuses further
+  // use and the Updater reports the loss.
+  void LoseLink(detail::KcpLink& link, detail::UDPNetUpdaterFlags& flags, const std::string& why) {
+    Logger::Error(why);
+    {
+      std::lock_guard lock(locker);
+      link.Fail();
+    }
+    flags.connectError.store(true);
+  }
+
   void ReceiveLoop(std::stop_token stop, std::shared_ptr<detail::KcpLink> link,
                    std::shared_ptr<detail::UDPNetUpdaterFlags> flags) {
-    std::mutex idleMutex;
-    std::condition_variable_any idle;
     buffer.SetFill(0);
+    bool paused = false;
     while (!stop.stop_requested()) {
       // Read no more than fits behind the fill level, so nothing is ever
       // written past the buffer and no byte of the stream is dropped.
@@ -104,32 +136,28 @@ struct UDPNet::Impl {
       if (room == 0) {
         // The frame at the front is longer than the whole buffer: it can
         // never complete, and nothing behind it can be read.
-        Logger::Error("frame larger than the receive buffer (" + std::to_string(ReassemblyBuffer::kSize) +
-                      " bytes); connection lost");
-        {
-          std::lock_guard lock(locker);
-          link->Fail();
-        }
-        flags->connectError.store(true);
+        LoseLink(*link, *flags,
+                 "frame larger than the receive buffer (" + std::to_string(ReassemblyBuffer::kSize) +
+                     " bytes); connection lost");
         return;
       }
-      int n = 0;
-      {
-        std::lock_guard lock(locker);
-        try {
-          n = link->Receive(std::span<std::uint8_t>(buffer_cache.data(), room), NowMs());
-        } catch (const std::exception&) {
-          n = 0;  // a read error counts as a read that found nothing
-        }
-      }
+      // While the main thread is behind, the stream stays in the link and
+      // the server is held back by the closed window.
+      paused = paused ? !receiveQueue.Drained() : receiveQueue.Saturated();
+      const int n = ReadFromServer(*link, room, paused);
       if (n > 0) {
         buffer.Append(std::span<const std::uint8_t>(buffer_cache.data(), static_cast<std::size_t>(n)));
-        ReadBuffer<UDPNet>(buffer, key, iv, needCode, receiveQueue);
+        bool broken = false;
+        ReadBuffer<UDPNet>(buffer, key, iv, needCode, receiveQueue, &broken);
+        if (broken) {
+          LoseLink(*link, *flags, "UDPNet: a frame length below 4 broke the stream; connection lost");
+          return;
+        }
         continue;
       }
-      if (buffer.fill() == 0) {
-        std::unique_lock lock(idleMutex);
-        idle.wait_for(lock, stop, kIdlePoll, [] { return false; });
+      if (buffer.fill() == 0 || paused) {
+        // Wakes as soon as a datagram arrives, or after the poll interval.
+        link->WaitReadable(kIdlePoll);
       } else {
         // A partial frame is held: read again at once.
         std::this_thread::yield();
@@ -213,20 +241,25 @@ void UDPNet::Reconnect(Action connted) {
 void UDPNet::CloseAll() {
   impl_->heartBeat.request_stop();
   impl_->receiveThread.request_stop();
-  if (const std::shared_ptr<detail::KcpLink> link = impl_->socket) {
+  const std::shared_ptr<detail::KcpLink> link = impl_->socket;
+  if (link) {
     try {
       std::lock_guard lock(impl_->locker);
       link->Send(closeBytes, impl_->NowMs());
     } catch (const std::exception& e) {
       Logger::Info(e.what());
     }
+  }
+  // The threads end before the socket closes: the receive thread waits on
+  // the socket outside the lock.
+  StopThreads();
+  if (link) {
     {
       std::lock_guard lock(impl_->locker);
       link->Close();
     }
     Logger::Error("close");
   }
-  StopThreads();
 }
 
 UDPNet::Updater* UDPNet::lastComponent() const { return impl_->lastComponent.get(); }
@@ -265,9 +298,16 @@ void UDPNet::StartThreads() {
   std::shared_ptr<detail::UDPNetUpdaterFlags> flags = impl_->lastFlags;
   assert(link && flags);
   Impl* impl = impl_.get();
-  impl_->heartBeat = std::jthread([impl, link, flags](std::stop_token stop) { impl->HeartBeatLoop(stop, link, flags); });
-  impl_->receiveThread =
-      std::jthread([impl, link, flags](std::stop_token stop) { impl->ReceiveLoop(stop, link, flags); });
+  // Named, so that the threads of a connection can be told apart in a
+  // debugger, in /proc and by the tests.
+  impl_->heartBeat = std::jthread([impl, link, flags](std::stop_token stop) {
+    pthread_setname_np(pthread_self(), kHeartBeatThreadName);
+    impl->CheckHearBeat(stop, link, flags);
+  });
+  impl_->receiveThread = std::jthread([impl, link, flags](std::stop_token stop) {
+    pthread_setname_np(pthread_self(), kReceiveThreadName);
+    impl->ReceiveLoop(stop, link, flags);
+  });
 }
 
 void UDPNet::StopThreads() {
@@ -286,7 +326,7 @@ void UDPNet::AttachUpdater(Transform* host) {
   updater->SetUdp(shared_from_this());
 }
 
-std::size_t UDPNet::PendingMessages() const { return impl_->receiveQueue.Size(); }
+std::size_t UDPNet::PendingMessages() const { return impl_->receiveQueue.Size() + impl_->dispatch.Waiting(); }
 
 bool UDPNet::HasLink() const { return impl_->socket != nullptr; }
 
@@ -297,30 +337,21 @@ void UDPNet::AdvanceTimers() {
 }
 
 void UDPNet::StartToReadMsg() {
-  ReceiveData* record = nullptr;
-  while (impl_->receiveQueue.TryDequeue(record)) {
-    // A callback or handler that throws ends this frame's dispatch; the
-    // record it held is freed rather than pooled, the rest wait in the queue.
-    struct FreeOnThrow {
-      ReceiveData*& record;
-      ~FreeOnThrow() { delete record; }
-    } guard{record};
-
-    if (impl_->dataReceiveInvoke) {
-      Action invoke = impl_->dataReceiveInvoke;
+  Impl& m = *impl_;
+  m.dispatch.Run(*m.clock, [&m](ReceiveData& record) {
+    if (m.dataReceiveInvoke) {
+      Action invoke = m.dataReceiveInvoke;
       invoke();
     }
-    if (record->MsgId == heartBeatId) {
-      if (impl_->lastFlags) impl_->lastFlags->HeartBeatNoReply.store(0);
-    } else if (auto it = impl_->invokeFuncPool.find(record->MsgId); it != impl_->invokeFuncPool.end()) {
+    if (record.MsgId == heartBeatId) {
+      if (m.lastFlags) m.lastFlags->HeartBeatNoReply.store(0);
+    } else if (auto it = m.invokeFuncPool.find(record.MsgId); it != m.invokeFuncPool.end()) {
       MsgHandler handler = it->second;  // it may re-register itself
-      handler(std::move(record->data));
+      handler(std::move(record.data));
     } else {
-      Logger::Warning("消息id ->" + std::to_string(record->MsgId) + " 没有注册");
+      Logger::Warning("消息id ->" + std::to_string(record.MsgId) + " 没有注册");
     }
-    ReceiveData::Return(record);
-    record = nullptr;
-  }
+  });
 }
 
 }  // namespace vexora

@@ -84,7 +84,49 @@ unsigned PlayerCache::ParseUInt32(std::string_view text) { return ParseNumber<un
 
 unsigned long long PlayerCache::ParseUInt64(std::string_view text) { return ParseNumber<unsigned long long>(text); }
 
-char PlayerCache::ParseChar(std::string_view text) { return text.size() == 1 ? text.front() : '\0'; }
+std::string PlayerCache::CharText(char16_t c) {
+  const unsigned u = c;
+  if (u >= 0xD800 && u <= 0xDFFF) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string code = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4) code += kDigits[(u >> shift) & 0xF];
+    Refuse(code);
+  }
+  std::string text;
+  if (u < 0x80) {
+    text += static_cast<char>(u);
+  } else if (u < 0x800) {
+    text += static_cast<char>(0xC0 | (u >> 6));
+    text += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (u >> 12));
+    text += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return text;
+}
+
+char16_t PlayerCache::ParseChar(std::string_view text) {
+  // Exactly one well-formed UTF-8 sequence of one to three bytes: a code
+  // point of the 16-bit range that is not a surrogate.
+  if (text.empty() || text.size() > 3) return u'\0';
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto tail = [&](std::size_t i) { return (b(i) & 0xC0) == 0x80; };
+  unsigned u = 0;
+  if (text.size() == 1) {
+    if (b(0) >= 0x80) return u'\0';
+    u = b(0);
+  } else if (text.size() == 2) {
+    if ((b(0) & 0xE0) != 0xC0 || !tail(1)) return u'\0';
+    u = ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    if (u < 0x80) return u'\0';  // overlong
+  } else {
+    if ((b(0) & 0xF0) != 0xE0 || !tail(1) || !tail(2)) return u'\0';
+    u = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) return u'\0';  // overlong or surrogate
+  }
+  return static_cast<char16_t>(u);
+}
 
 bool PlayerCache::ParseBool(std::string_view text) { return EqualsIgnoringCase(Trimmed(text), "true"); }
 

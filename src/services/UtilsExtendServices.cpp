@@ -37,10 +37,6 @@ namespace fs = std::filesystem;
   throw fs::filesystem_error(what, fs::path(path), std::error_code(error, std::generic_category()));
 }
 
-bool Failed(WebRequest::Result result) {
-  return result == WebRequest::Result::ConnectionError || result == WebRequest::Result::ProtocolError;
-}
-
 // Removes the temporary file unless it was renamed into place.
 struct TempFile {
   std::string path;
@@ -102,7 +98,7 @@ Routine DownlodFile(std::string relativePath, std::string fullPath) {
   while (!request->isDone()) co_await NextFrame{};
   // An error page or an empty body is not the file: filing it would pass a
   // failed download off as data.
-  if (Failed(request->result())) {
+  if (vexora::detail::RequestFailed(request->result())) {
     Logger::Error("DownlodFile " + fullPath + ": " + request->error());
     co_return;
   }
@@ -188,16 +184,8 @@ void WriteDataFile(std::string_view filePath, std::string_view text) {
 // ---------------------------------------------------------------- HTTP
 
 Routine PostRequest(std::string url, FormFiller dataField, TextCallback returnCall, TextCallback errorCall) {
-  std::shared_ptr<WebRequest> request = vexora::detail::MakePostRequest(std::move(url), dataField);
-  request->SendWebRequest();
-  while (!request->isDone()) co_await NextFrame{};
-  if (Failed(request->result())) {
-    const std::string error = request->error();
-    if (errorCall) errorCall(error);
-    Logger::Error(error);
-  } else if (returnCall) {
-    returnCall(request->text());
-  }
+  return vexora::detail::RunPostRequest(vexora::detail::MakePostRequest(std::move(url), dataField),
+                                        std::move(returnCall), std::move(errorCall));
 }
 
 // ---------------------------------------------------------------- ports

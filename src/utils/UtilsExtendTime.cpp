@@ -21,10 +21,23 @@ std::int64_t NowMillis() {
   return SystemWallClock{}.UnixMillis();
 }
 
+std::int64_t NowNanos() {
+  if (Engine* engine = Engine::TryCurrent()) return engine->wallClock().UnixNanos();
+  return SystemWallClock{}.UnixNanos();
+}
+
 // Floor division: the second that holds a (possibly negative) millisecond.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   const std::int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// a / b rounded to the nearest whole number, halves to even; b > 0.
+std::int64_t RoundDivHalfEven(std::int64_t a, std::int64_t b) {
+  const std::int64_t whole = FloorDiv(a, b);
+  const std::int64_t rest = a - whole * b;  // 0 .. b-1
+  if (2 * rest > b || (2 * rest == b && whole % 2 != 0)) return whole + 1;
+  return whole;
 }
 
 std::string Decimal(std::int64_t v) {
@@ -111,15 +124,11 @@ int SaturatingInt(double v) {
 
 }  // namespace
 
-std::int64_t CurTimeOfMills() { return NowMillis(); }
+std::int64_t CurTimeOfMills() { return RoundDivHalfEven(NowNanos(), 1'000'000); }
 
-std::int64_t CurTimeOfSeconds() {
-  const std::int64_t ms = NowMillis();
-  const std::int64_t whole = FloorDiv(ms, 1000);
-  const std::int64_t rest = ms - whole * 1000;  // 0..999
-  if (rest > 500 || (rest == 500 && whole % 2 != 0)) return whole + 1;
-  return whole;
-}
+// From the exact time, not from the rounded milliseconds (which would round
+// twice: 0.4996 s would become 0.500 s and then, for an odd second, the next).
+std::int64_t CurTimeOfSeconds() { return RoundDivHalfEven(NowNanos(), 1'000'000'000); }
 
 float AppRunTimeSec() { return Time::realtimeSinceStartup(); }
 

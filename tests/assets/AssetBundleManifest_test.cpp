@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "vexora/assets/AssetTypeTable.h"
+#include "vexora/assets/Texture2D.h"
 
 namespace vexora {
 namespace {
@@ -81,6 +87,35 @@ TEST(AssetBundleManifest, RefusesCyclesMissingBundlesAndRepeats) {
     std::string error;
     EXPECT_FALSE(AssetBundleManifest::Create(c.bundles, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace vexora
+
+namespace vexora {
+namespace {
+
+// Stored forms come from bundles, that is from outside: nesting beyond the
+// bound is refused before anything walks it.
+TEST(AssetBundleManifestFromJson, RefusesNestingBeyondTheBound) {
+  const std::string deep = R"({"bundles":[{"name":"a_p","hash":"00112233445566778899aabbccddeeff","x":)" +
+                           std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  std::string error;
+  EXPECT_FALSE(AssetBundleManifest::FromJson(deep, &error));
+  EXPECT_NE(error.find("nesting deeper"), std::string::npos) << error;
+}
+
+TEST(AssetTypeTableDecode, RefusesATextureRecordNestedBeyondTheBound) {
+  Texture2D pixel(1, 1, "pixel");
+  const std::vector<std::uint8_t> png = pixel.EncodeToPNG();
+  const std::string record = R"({"subAssets":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  AssetSource source{"ui_p/pixel", "pixel", "Texture2D", png, record};
+  try {
+    AssetTypeTable::Decode(source);
+    ADD_FAILURE() << "decoded";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("nesting deeper"), std::string::npos) << e.what();
   }
 }
 

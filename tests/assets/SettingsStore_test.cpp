@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -118,8 +120,6 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNothing) {
 
 TEST_F(SettingsStoreTest, UnopenableDatabaseIsLoggedAndHarmless) {
   std::ofstream(dir_ / "plain.txt") << "not a folder";
-  const std::string garbage(4096, 'x');
-  std::ofstream(dir_ / "garbage.db", std::ios::binary) << garbage;
   struct Case {
     std::filesystem::path path;
     std::string reason;
@@ -128,7 +128,6 @@ TEST_F(SettingsStoreTest, UnopenableDatabaseIsLoggedAndHarmless) {
       {dir_ / "plain.txt" / "settings.db", "unable to open database file"},
       {dir_ / "no such folder" / "settings.db", "unable to open database file"},
       {dir_.path(), "unable to open database file"},
-      {dir_ / "garbage.db", "file is not a database"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -146,7 +145,40 @@ TEST_F(SettingsStoreTest, UnopenableDatabaseIsLoggedAndHarmless) {
     const std::string prefix = "Settings store: cannot open '" + c.path.string() + "': " + c.reason;
     EXPECT_EQ(errors[0].substr(0, prefix.size()), prefix) << errors[0];
   }
-  EXPECT_EQ(ReadFile(dir_ / "garbage.db"), garbage) << "a file that is not a database is left untouched";
+}
+
+TEST_F(SettingsStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndTheStoreStartsAnew) {
+  const std::string garbage(4096, 'x');
+  std::ofstream(db_, std::ios::binary) << garbage;
+  std::ofstream(db_.string() + "-wal", std::ios::binary) << "stale journal";
+  {
+    LogCapture log;
+    SettingsStore store(db_);
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_EQ(store.GetString("Version", "fallback"), "fallback");
+    EXPECT_TRUE(store.SetString("Version", "1"));
+
+    // Exactly the damaged file and its journal, moved under one new name.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+      if (e.path().filename().string().starts_with("settings.db.damaged-")) kept.push_back(e.path());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(ReadFile(kept[0]), garbage);
+    EXPECT_EQ(kept[1].string(), kept[0].string() + "-wal");
+    EXPECT_EQ(ReadFile(kept[1]), "stale journal");
+
+    const auto errors = log.Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'" + db_.string() + "' is damaged (file is not a database)"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("kept as '" + kept[0].string() + "'"), std::string::npos) << errors[0];
+  }
+  // The new store is a database like any other: nothing more is logged.
+  LogCapture log;
+  SettingsStore reopened(db_);
+  EXPECT_EQ(reopened.GetString("Version"), "1");
+  EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 
 }  // namespace

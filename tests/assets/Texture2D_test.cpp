@@ -1,6 +1,10 @@
 #include "vexora/assets/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -83,6 +87,97 @@ TEST(Texture2D, BadPngDataFailsWithAReason) {
     EXPECT_FALSE(Texture2D::DecodePng(c.data, "bad", &error));
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
   }
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void PutChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+  PutBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  std::vector<std::uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A 1x1 PNG of the colour type and depth, one scanline of `sample` bytes,
+// with extra chunks (PLTE, tRNS, text) before the image data.
+std::vector<std::uint8_t> OnePixelPng(std::uint8_t depth, std::uint8_t colorType, std::vector<std::uint8_t> sample,
+                                      const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& extra) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, 1);
+  PutBigEndian(header, 1);
+  header.insert(header.end(), {depth, colorType, 0, 0, 0});
+  PutChunk(png, "IHDR", header);
+  for (const auto& [type, data] : extra) PutChunk(png, type, data);
+  sample.insert(sample.begin(), 0);  // filter type None
+  std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(sample.size())));
+  uLongf size = static_cast<uLongf>(packed.size());
+  compress(packed.data(), &size, sample.data(), static_cast<uLong>(sample.size()));
+  packed.resize(size);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+TEST(Texture2D, EveryColourTypeDecodesToRgba) {
+  const std::vector<std::uint8_t> text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> png;
+    Color32 pixel;
+  };
+  const std::vector<Case> cases = {
+      {"grey", OnePixelPng(8, 0, {0x40}, {}), {0x40, 0x40, 0x40, 0xff}},
+      {"grey and alpha", OnePixelPng(8, 4, {0x40, 0x80}, {}), {0x40, 0x40, 0x40, 0x80}},
+      {"rgb with a text chunk", OnePixelPng(8, 2, {1, 2, 3}, {{"tEXt", text}}), {1, 2, 3, 0xff}},
+      {"palette with transparency", OnePixelPng(8, 3, {1}, {{"PLTE", {9, 9, 9, 10, 20, 30}}, {"tRNS", {0xff, 0x33}}}),
+       {10, 20, 30, 0x33}},
+      {"16-bit rgba", OnePixelPng(16, 6, {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0}, {}), {0x12, 0x56, 0x9a, 0xde}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto texture = Texture2D::DecodePng(c.png, "one", &error);
+    ASSERT_TRUE(texture) << error;
+    ASSERT_EQ(texture->width(), 1);
+    const Color32 got = texture->GetPixel32(0, 0);
+    EXPECT_EQ(got.r, c.pixel.r);
+    EXPECT_EQ(got.g, c.pixel.g);
+    EXPECT_EQ(got.b, c.pixel.b);
+    EXPECT_EQ(got.a, c.pixel.a);
+  }
+}
+
+// The signature, a 1x1 RGBA header and the start of a text chunk that claims
+// 0x49130000 bytes: 41 bytes in all. Decoding them must not cost the
+// memory that the chunk claims.
+TEST(Texture2D, AChunkThatClaimsAGigabyteIsRefusedWithoutAllocatingIt) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header = {'I', 'H', 'D', 'R'};
+  PutBigEndian(header, 1);
+  PutBigEndian(header, 1);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PutBigEndian(png, 13);
+  png.insert(png.end(), header.begin(), header.end());
+  PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, header.data(), static_cast<uInt>(header.size()))));
+  PutBigEndian(png, 0x49130000);
+  png.insert(png.end(), {'i', 'T', 'X', 't'});
+  ASSERT_EQ(png.size(), 41u);
+
+  const long before = PeakResidentKb();
+  std::string error;
+  EXPECT_FALSE(Texture2D::DecodePng(png, "bomb", &error));
+  EXPECT_NE(error.find("PNG"), std::string::npos) << error;
+  EXPECT_LT(PeakResidentKb() - before, 64 * 1024);
 }
 
 TEST(Texture2D, LoadImageKeepsTheOldPixelsOnBadData) {

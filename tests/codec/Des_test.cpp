@@ -67,6 +67,23 @@ TEST(Des, EveryCallStartsFromTheGivenIv) {
   EXPECT_EQ(Des::Decrypt(FromHex("b31a98651ab0abe4"), key, key), Ascii("hello"));
 }
 
+TEST(Des, KeysMayAlternateAndAFailedRunLeavesNoTrace) {
+  // Each thread keeps its cipher keyed between calls; another key, or a
+  // run that failed half-way, must not leak into the next call.
+  LogCapture log;
+  const auto one = Ascii("12345678");
+  const KnownAnswer& other = kKnownAnswers[0];
+  const auto key = FromHex(other.key), iv = FromHex(other.iv);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(Des::Decrypt(FromHex("b31a98651ab0abe4"), one, one), Ascii("hello"));
+    EXPECT_EQ(Des::Decrypt(FromHex(other.cipher), key, iv), FromHex(other.plain));
+    EXPECT_FALSE(Des::Decrypt(FromHex("96d0028878d58c89"), one, one).has_value()) << "bad padding";
+    EXPECT_EQ(Des::Decrypt(FromHex("3d7595a98bff809d5eeea9668b47f4a5"), one, one), Ascii("12345678"));
+    EXPECT_EQ(Des::Encrypt(Ascii("hello"), one, one), FromHex("b31a98651ab0abe4"));
+  }
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 3u);
+}
+
 struct FailureCase {
   const char* name;
   bool encrypt;

@@ -47,6 +47,28 @@ TEST(GZip, ReadsAnIndependentStreamAndConcatenatedMembers) {
   EXPECT_EQ(GZip::Decompress(three), Ascii("ab"));
 }
 
+TEST(GZip, ContentBeyondTheBoundIsRefused) {
+  // "hello gzip\n" is 11 bytes, the two members 20 (11 + 9 bytes of "第二段").
+  const auto two = FromHex(std::string(kHelloMember) + kChineseMember);
+  EXPECT_EQ(GZip::Decompress(two, nullptr, 20), Ascii("hello gzip\n第二段"));
+  std::string error;
+  EXPECT_FALSE(GZip::Decompress(two, &error, 19));
+  EXPECT_EQ(error, "gzip decompression failed: the content exceeds 19 bytes");
+  EXPECT_FALSE(GZip::Decompress(FromHex(kHelloMember), &error, 10));
+  EXPECT_EQ(GZip::Decompress(FromHex(kHelloMember), nullptr, 11), Ascii("hello gzip\n"));
+
+  // A bomb of many small members: 1 MiB of zeros each, about 1 KiB packed.
+  const std::size_t mib = 1024 * 1024;
+  const auto member = *GZip::Compress(std::vector<std::uint8_t>(mib, 0));
+  std::vector<std::uint8_t> bomb;
+  for (std::size_t i = 0; i < GZip::kDefaultMaxOutput / mib + 1; ++i)
+    bomb.insert(bomb.end(), member.begin(), member.end());
+  ASSERT_LT(bomb.size(), 100u * 1024);
+  EXPECT_FALSE(GZip::Decompress(bomb, &error));
+  EXPECT_EQ(error,
+            "gzip decompression failed: the content exceeds " + std::to_string(GZip::kDefaultMaxOutput) + " bytes");
+}
+
 TEST(GZip, EveryTruncationIsAnError) {
   const auto whole = FromHex(std::string(kHelloMember) + kChineseMember);
   const std::size_t first = sizeof kHelloMember / 2;

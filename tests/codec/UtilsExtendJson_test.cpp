@@ -21,10 +21,22 @@ struct Role {
   std::vector<int> items;
   bool operator==(const Role&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Role, name, level, items)
+VEXORA_JSON_FIELDS(Role, name, level, items)
 
 const Role kRole{"张三", 3, {1, 2}};
-constexpr const char* kRoleJson = R"({"items":[1,2],"level":3,"name":"张三"})";
+// Members in declaration order, as written, not sorted.
+constexpr const char* kRoleJson = R"({"name":"张三","level":3,"items":[1,2]})";
+
+// A type whose to_json is written by hand, in an order of its own.
+struct Reply {
+  int code = 0;
+  std::string msg;
+};
+void to_json(nlohmann::ordered_json& j, const Reply& r) {
+  j["zone"] = "s1";
+  j["msg"] = r.msg;
+  j["code"] = r.code;
+}
 
 TEST(UtilsExtendJson, EncodeObjectKeepsTextsAndSerialisesEverythingElse) {
   const std::string text = "not \"quoted\"";
@@ -45,6 +57,13 @@ TEST(UtilsExtendJson, EncodeObjectKeepsTextsAndSerialisesEverythingElse) {
   for (const std::string& absent :
        {EncodeObject(nullptr), EncodeObject(null_text), EncodeObject(no_role), EncodeObject(no_number)})
     EXPECT_EQ(absent, "null");
+}
+
+TEST(UtilsExtendJson, ObjectMembersKeepTheOrderTheyWereWrittenIn) {
+  EXPECT_EQ(EncodeObject(Reply{7, "好"}), R"({"zone":"s1","msg":"好","code":7})");
+  EXPECT_EQ(ToJson(std::vector<Reply>{{1, "a"}}), R"([{"zone":"s1","msg":"a","code":1}])");
+  EXPECT_EQ(ToJson(std::make_shared<Role>(kRole)), kRoleJson);
+  EXPECT_EQ(EncodeObject(std::map<std::string, int>{{"b", 2}, {"a", 1}}), R"({"a":1,"b":2})") << "a map's own order";
 }
 
 TEST(UtilsExtendJson, ToJsonGivesNothingForAbsentValues) {
@@ -89,6 +108,7 @@ TEST(UtilsExtendJson, DecodeJsonFailureLogsOneLineAndGivesTheDefault) {
       {"", "[json.exception.parse_error."},
       {R"({"name":"x","level":"high","items":[]})", "[json.exception.type_error."},
       {R"({"name":"x"})", "[json.exception.out_of_range."},  // a member missing
+      {R"({"name":"x","level":1e400,"items":[]})", "[json.exception.out_of_range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -104,6 +124,17 @@ TEST(UtilsExtendJson, DecodeJsonFailureLogsOneLineAndGivesTheDefault) {
   LogCapture log;
   EXPECT_EQ(DecodeJson<int>("\"seven\""), 0);
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+}
+
+TEST(UtilsExtendJson, DecodeJsonRefusesNestingBeyondTheBound) {
+  LogCapture log;
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(DecodeJson<std::vector<int>>(deep), std::vector<int>{});
+  const auto lines = log.Lines(LogLevel::Error);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("[json.exception.parse_error.")) << lines[0].substr(0, 120);
+  // Within the bound is fine.
+  EXPECT_EQ(DecodeJson<std::vector<std::vector<int>>>("[[1],[2,3]]"), (std::vector<std::vector<int>>{{1}, {2, 3}}));
 }
 
 }  // namespace

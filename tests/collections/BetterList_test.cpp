@@ -415,6 +415,17 @@ TEST(BetterList, EnumerationReadsTheSizeAfreshAtEachStep) {
   EXPECT_EQ(seen, (Ints{1, 2}));
   EXPECT_FALSE(walk.MoveNext());
 
+  // Made before the first Add: the first step sees what was added since.
+  BetterList<int> later;
+  auto early = later.GetEnumerator();
+  later.Add(7);
+  later.Add(8);
+  seen.clear();
+  while (early.MoveNext()) seen.push_back(early.Current());
+  EXPECT_EQ(seen, (Ints{7, 8}));
+  later.Add(9);
+  EXPECT_FALSE(early.MoveNext()) << "an ended walk does not restart";
+
   const BetterList<int> fixed = ListOf({5, 6});
   seen.clear();
   for (const int& v : fixed) seen.push_back(v);

@@ -5,11 +5,13 @@
 
 #include <ostream>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "vexora_test/SmallOrderKeys.h"
 #include "vexora_test/TempDir.h"
 
 namespace vexora {
@@ -32,7 +34,7 @@ constexpr const char* kFullSettings = R"({
   "DesIV": "FEDCBA9876543210",
   "ScriptName": "HotUpdate.lua.bytes",
   "AOTMetaAssemblyNames": ["mscorlib.dll", "System.dll"],
-  "ScriptSigningPublicKey": "00ff10Ab",
+  "ScriptSigningPublicKey": "D75A980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a",
   "EditorOnlyNote": "ignored",
   "Extra": {"nested": [1, 2]}
 })";
@@ -62,7 +64,9 @@ TEST(BuildSettings, ReadsEveryKeyOfAFile) {
   EXPECT_EQ(AsVector(s.DesIV()), (Bytes{0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54, 0x32, 0x10}));
   EXPECT_EQ(s.ScriptName(), "HotUpdate.lua.bytes");
   EXPECT_EQ(s.AOTMetaAssemblyNames(), (std::vector<std::string>{"mscorlib.dll", "System.dll"}));
-  EXPECT_EQ(s.ScriptSigningPublicKey(), (Bytes{0x00, 0xff, 0x10, 0xab}));
+  EXPECT_EQ(s.ScriptSigningPublicKey(),
+            (Bytes{0xd7, 0x5a, 0x98, 0x01, 0x82, 0xb1, 0x0a, 0xb7, 0xd5, 0x4b, 0xfe, 0xd3, 0xc9, 0x64, 0x07, 0x3a,
+                   0x0e, 0xe1, 0x72, 0xf3, 0xda, 0xa6, 0x23, 0x25, 0xaf, 0x02, 0x1a, 0x68, 0xf7, 0x07, 0x51, 0x1a}));
   // Unknown keys are no error; their texts stay readable.
   EXPECT_EQ(s.GetString("EditorOnlyNote"), "ignored");
   EXPECT_FALSE(s.Has("Extra"));
@@ -133,8 +137,22 @@ const MalformedCase kMalformed[] = {
     {"DesKeyOdd", R"({"DesKey": "0123456789abcde"})", "\"DesKey\" must be 16 hex digits", "0123456789abcde"},
     {"DesKeyNotHex", R"({"DesKey": "0123456789abcdeg"})", "\"DesKey\" must be 16 hex digits", "0123456789abcdeg"},
     {"DesIVTooLong", R"({"DesIV": "0123456789abcdef00"})", "\"DesIV\" must be 16 hex digits", "0123456789abcdef"},
-    {"SigningKeyOdd", R"({"ScriptSigningPublicKey": "abc"})", "\"ScriptSigningPublicKey\" must be an even number",
+    {"SigningKeyOdd", R"({"ScriptSigningPublicKey": "abc"})", "\"ScriptSigningPublicKey\" must be 64 hex digits",
      "abc"},
+    {"SigningKeyShort", R"({"ScriptSigningPublicKey": "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f70751"})",
+     "\"ScriptSigningPublicKey\" must be 64 hex digits", "d75a9801"},
+    {"SigningKeyLong",
+     R"({"ScriptSigningPublicKey": "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a00"})",
+     "\"ScriptSigningPublicKey\" must be 64 hex digits", "d75a9801"},
+    {"SigningKeyNotHex",
+     R"({"ScriptSigningPublicKey": "x75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a"})",
+     "\"ScriptSigningPublicKey\" must be 64 hex digits", "x75a9801"},
+    {"SigningKeyNumber", R"({"ScriptSigningPublicKey": 12})", "\"ScriptSigningPublicKey\" must be 64 hex digits", ""},
+    {"NumberOutOfRange", R"({"Extra": 1e400})", "BuildSettings.json: not valid JSON (a number is out of range)", ""},
+    {"PortOutOfRange", R"({"GameServerPort": -1e400})", "not valid JSON (a number is out of range)", ""},
+    {"PortHugeInteger", R"({"GameServerPort": 123456789012345678901234567890})",
+     "\"GameServerPort\" must be a whole number", "1234567890"},
+    {"PortNegative", R"({"GameServerPort": -7601})", "\"GameServerPort\" must be a whole number", "7601"},
     {"PortAsText", R"({"GameServerPort": "7601"})", "\"GameServerPort\" must be a whole number", "7601"},
     {"PortZero", R"({"GameServerPort": 0})", "\"GameServerPort\" must be a whole number", ""},
     {"PortTooBig", R"({"GameServerPort": 65536})", "\"GameServerPort\" must be a whole number", "65536"},
@@ -163,6 +181,49 @@ TEST_P(BuildSettingsMalformed, IsASettingsErrorThatHidesTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BuildSettingsMalformed, ::testing::ValuesIn(kMalformed),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(BuildSettings, NestingBeyondTheBoundIsInvalidJson) {
+  const std::string deep = "{\"Extra\":" + std::string(300, '[') + std::string(300, ']') + "}";
+  try {
+    (void)BuildSettings::FromJsonText(deep, "BuildSettings.json");
+    FAIL() << "accepted";
+  } catch (const SettingsError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("BuildSettings.json: not valid JSON"));
+  }
+}
+
+TEST(BuildSettings, SmallOrderSigningKeysAreRefusedWithoutShowingThem) {
+  for (const char* key : test::kSmallOrderKeys) {
+    SCOPED_TRACE(key);
+    const std::string json = std::string(R"({"ScriptSigningPublicKey": ")") + key + "\"}";
+    try {
+      (void)BuildSettings::FromJsonText(json, "BuildSettings.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("\"ScriptSigningPublicKey\" is a small-order Ed25519 point"));
+      EXPECT_THAT(e.what(), Not(HasSubstr(std::string(key).substr(0, 16))));
+    }
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    BuildSettings s;
+    EXPECT_THROW(s.Set("ScriptSigningPublicKey", upper), SettingsError);
+    EXPECT_FALSE(s.Has("ScriptSigningPublicKey"));
+  }
+}
+
+TEST(BuildSettings, AnEmptySigningKeyMeansNoKey) {
+  const BuildSettings s = BuildSettings::FromJsonText(R"({"ScriptSigningPublicKey": ""})", "BuildSettings.json");
+  EXPECT_FALSE(s.Has("ScriptSigningPublicKey"));
+  try {
+    (void)s.ScriptSigningPublicKey();
+    FAIL() << "an empty key was taken as a key";
+  } catch (const SettingsError& e) {
+    EXPECT_EQ(std::string(e.what()), "BuildSettings.json: \"ScriptSigningPublicKey\" is missing");
+  }
+  BuildSettings set = BuildSettings::FromJsonText(kFullSettings, "BuildSettings.json");
+  set.Set("ScriptSigningPublicKey", "");
+  EXPECT_FALSE(set.Has("ScriptSigningPublicKey"));
+}
 
 TEST(BuildSettings, AFileThatCannotBeReadIsAnError) {
   test::TempDir dir;

@@ -556,3 +556,95 @@ TEST(KcpSession, DatagramsNeverExceedTheMtu) {
 
 }  // namespace
 }  // namespace vexora
+
+namespace vexora {
+namespace {
+
+// Datagrams a session emitted, decoded independently.
+struct Captured {
+  std::vector<kcptest::WireSegment> segments;
+  void Take(std::span<const std::uint8_t> d) {
+    for (const auto& s : kcptest::ParseSegments(d)) segments.push_back(s);
+  }
+  std::vector<std::uint32_t> PushedSns() {
+    std::vector<std::uint32_t> sns;
+    for (const auto& s : segments)
+      if (s.cmd == KcpSession::kCmdPush) sns.push_back(s.sn);
+    segments.clear();
+    return sns;
+  }
+};
+
+Bytes AckDatagram(std::uint32_t conv, std::uint32_t sn, std::uint32_t ts, std::uint32_t una) {
+  Bytes d;
+  WireSegment ack;
+  ack.conv = conv;
+  ack.cmd = KcpSession::kCmdAck;
+  ack.wnd = 32;
+  ack.ts = ts;
+  ack.sn = sn;
+  ack.una = una;
+  PutSegment(d, ack, {});
+  return d;
+}
+
+// A peer echoing a send time 2^31 - 1 ms in the past (or an ack of a
+// segment that was never sent) must neither overflow the round-trip
+// arithmetic nor push the time-out past its bound.
+TEST(KcpSession, ForgedAcknowledgementTimesKeepTheEstimateBounded) {
+  Captured out;
+  KcpSession s(7, [&](std::span<const std::uint8_t> d) { out.Take(d); });
+  s.NoDelay(0, 30, 2, 1);
+  std::uint32_t now = 5000;
+  s.Update(now);
+
+  // An ack of a segment that was never sent gives no sample.
+  ASSERT_EQ(s.Input(AckDatagram(7, 3, now - 40, 0)), KcpSession::kOk);
+  EXPECT_EQ(s.Srtt(), 0);
+  EXPECT_EQ(s.Rto(), KcpSession::kDefaultRto);
+
+  for (std::uint32_t sn = 0; sn < 3; ++sn) {
+    s.Send(Bytes(10));
+    s.Flush(now);
+    ASSERT_EQ(out.PushedSns(), std::vector<std::uint32_t>{sn});
+    now += 10;
+    s.Update(now);
+    ASSERT_EQ(s.Input(AckDatagram(7, sn, now - 0x7FFFFFFFu, sn + 1)), KcpSession::kOk);
+    EXPECT_GE(s.Srtt(), 0);
+    EXPECT_LE(s.Srtt(), static_cast<std::int32_t>(KcpSession::kMaxRto));
+    EXPECT_LE(s.Rto(), KcpSession::kMaxRto);
+    EXPECT_GE(s.Rto(), KcpSession::kMinRto);
+  }
+  EXPECT_EQ(s.WaitSnd(), 0);
+}
+
+// With congestion control on, the window starts at one segment and grows
+// by the usual rules: +1 per acknowledgement below the slow-start threshold
+// (2), then by mss*mss/incr + mss/16 bytes per acknowledgement. With an MSS
+// of 1376 and incr starting at one MSS like the window:
+//   ack 1: cwnd 2, incr 2752
+//   ack 2: incr 2752 + 688 + 86 = 3526, below 3 * 1376 = 4128: cwnd 2
+//   ack 3: incr 3526 + 536 + 86 = 4148: cwnd ceil(4148 / 1376) = 4
+TEST(KcpSession, CongestionWindowGrowsFromOneSegment) {
+  Captured out;
+  KcpSession s(9, [&](std::span<const std::uint8_t> d) { out.Take(d); });
+  s.NoDelay(0, 30, 0, 0);
+  s.WndSize(32, 32);
+  ASSERT_EQ(s.Mss(), 1376u);
+  for (int i = 0; i < 10; ++i) s.Send(Bytes(1376));
+  std::uint32_t now = 100;
+  s.Update(now);
+  EXPECT_EQ(out.PushedSns(), std::vector<std::uint32_t>{0});
+
+  const std::uint32_t expected[] = {2, 2, 4};
+  for (std::uint32_t sn = 0; sn < 3; ++sn) {
+    now += 5;
+    ASSERT_EQ(s.Input(AckDatagram(9, sn, now - 5, sn + 1)), KcpSession::kOk);
+    EXPECT_EQ(s.Cwnd(), expected[sn]) << "after ack " << sn + 1;
+    s.Flush(now);
+    out.PushedSns();
+  }
+}
+
+}  // namespace
+}  // namespace vexora

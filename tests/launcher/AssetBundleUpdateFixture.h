@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,8 +36,11 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/codec/Ed25519.h"
+#include "vexora/codec/Hex.h"
 #include "vexora/core/LogCapture.h"
 #include "vexora/launcher/AssetBundleUpdate.h"
+#include "vexora/launcher/ContentSignature.h"
 #include "vexora/launcher/HUResources.h"
 #include "vexora/launcher/UpdateManifest.h"
 #include "vexora_test/TempDir.h"
@@ -54,9 +58,9 @@ struct BundleSource {
 };
 using Content = std::vector<BundleSource>;
 
-// Three bundles in a chain: prefab_p needs ui_p, which needs text_p.
+// Three bundles in a chain: prefab_p needs scripts_p, which needs text_p.
 inline Content BaseContent() {
-  return {{"prefab_p", "canvas 1", {"ui_p"}}, {"text_p", "hello 1", {}}, {"ui_p", "icons 1", {"text_p"}}};
+  return {{"prefab_p", "canvas 1", {"scripts_p"}}, {"text_p", "hello 1", {}}, {"scripts_p", "icons 1", {"text_p"}}};
 }
 
 // `content` with the notes of the named bundles replaced.
@@ -82,8 +86,12 @@ inline Hash128 Digest(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Writes a build into `folder` (the one that holds UpdateManifest.txt and
-// AssetBundles/), replacing what was there, and returns its manifest.
-inline UpdateManifest WriteBuild(const fs::path& folder, std::int32_t version, const Content& content) {
+// AssetBundles/), replacing what was there, and returns its manifest. With
+// a private key, UpdateManifest.sig too, signing `signedBytes` in place of
+// a bundle's real bytes where given.
+inline UpdateManifest WriteBuild(const fs::path& folder, std::int32_t version, const Content& content,
+                                 const std::vector<std::uint8_t>* privateKey = nullptr,
+                                 const std::map<std::string, std::vector<std::uint8_t>>& signedBytes = {}) {
   fs::remove_all(folder);
   std::vector<AssetBundleManifest::BundleInfo> infos;
   std::map<std::string, std::vector<std::uint8_t>> files;
@@ -114,6 +122,16 @@ inline UpdateManifest WriteBuild(const fs::path& folder, std::int32_t version, c
   WriteFile(folder / "AssetBundles" / "AssetBundles", Build(manifestBundle));
   std::string text = manifest.ToJson();
   WriteFile(folder / "UpdateManifest.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (privateKey) {
+    std::map<std::string, ContentSignature::Digest> digests;
+    for (const auto& [n, bytes] : files) {
+      auto replaced = signedBytes.find(n);
+      digests[n] = ContentSignature::DigestOf(replaced != signedBytes.end() ? replaced->second : bytes);
+    }
+    auto signature = ContentSignature::Create(*privateKey, text, digests, &reason);
+    EXPECT_TRUE(signature) << reason;
+    WriteFile(folder / "UpdateManifest.sig", std::vector<std::uint8_t>(signature->begin(), signature->end()));
+  }
   return manifest;
 }
 
@@ -155,6 +173,10 @@ class UpdaterFixture : public ::testing::Test {
 
   // Makes the engine; a test may first prepare the data folder.
   void Boot() {
+    if (keys_) {
+      const std::string settings = "{\"ContentSigningPublicKey\": \"" + Hex::Encode(keys_->publicKey) + "\"}";
+      WriteFile(package() / "BuildSettings.json", std::vector<std::uint8_t>(settings.begin(), settings.end()));
+    }
     EngineOptions o;
     o.clock = clock_;
     o.streaming_assets_path = package();
@@ -173,8 +195,20 @@ class UpdaterFixture : public ::testing::Test {
   }
   std::string ManifestPath() const { return std::string("/download/kvnp/") + kAppVersion + "/Android/UpdateManifest.txt"; }
 
-  UpdateManifest Publish(std::int32_t version, const Content& content) { return WriteBuild(serverFolder(), version, content); }
-  UpdateManifest Install(std::int32_t version, const Content& content) { return WriteBuild(package(), version, content); }
+  UpdateManifest Publish(std::int32_t version, const Content& content) {
+    return WriteBuild(serverFolder(), version, content, signingKey());
+  }
+  UpdateManifest Install(std::int32_t version, const Content& content) {
+    return WriteBuild(package(), version, content, signingKey());
+  }
+
+  // Content signing for the builds written from now on, and the build
+  // setting that turns the check on (written before Boot).
+  void SignContent() {
+    keys_ = Ed25519::GenerateKeyPair();
+    ASSERT_TRUE(keys_);
+  }
+  const std::vector<std::uint8_t>* signingKey() const { return keys_ ? &keys_->privateKey : nullptr; }
 
   // Queues answers for the next requests of `path`: "500" answers with that
   // status, anything else is sent as the body.
@@ -321,6 +355,7 @@ class UpdaterFixture : public ::testing::Test {
   }
 
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+  std::optional<Ed25519::KeyPair> keys_;
   LoopbackServer server_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AssetRuntime> runtime_;

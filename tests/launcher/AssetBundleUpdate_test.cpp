@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* os) { *os << o.name; }
 
-const Content kUi2 = Changed(BaseContent(), {{"ui_p", "icons 2"}});
+const Content kScripts2 = Changed(BaseContent(), {{"scripts_p", "icons 2"}});
 const Content kText2 = Changed(BaseContent(), {{"text_p", "hello 2"}});
 const Content kText2Prefab3 = Changed(BaseContent(), {{"text_p", "hello 2"}, {"prefab_p", "canvas 3"}});
 
@@ -112,15 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Outcome{"FirstStartSameVersion", false, 1, BaseContent(), 1, BaseContent(), {"Load From Local"}, {}, 1, false,
                 3, 1},
-        Outcome{"FirstStartServerNewer", false, 1, BaseContent(), 2, kUi2,
-                {"Load From Remote", "local cache", "local cache"}, {"ui_p"}, 2, true, 6, 2},
+        Outcome{"FirstStartServerNewer", false, 1, BaseContent(), 2, kScripts2,
+                {"Load From Remote", "local cache", "local cache"}, {"scripts_p"}, 2, true, 6, 2},
         Outcome{"PackageNewerThanCacheServerNewerStill", true, 2, kText2, 3, kText2Prefab3,
                 {"ClearCache", "Load From Remote", "local cache", "local cache"}, {"prefab_p"}, 3, true, 6, 2},
         Outcome{"PackageNewerThanCache", true, 2, kText2, 2, kText2, {"ClearCache", "Load From Local"}, {}, 2, false,
                 3, 1},
         Outcome{"CacheCurrent", true, 1, BaseContent(), 1, BaseContent(), {"Load From Cache"}, {}, 1, false, 3, 1},
-        Outcome{"ServerNewerThanCache", true, 1, BaseContent(), 2, kUi2,
-                {"Load From Remote", "local cache", "local cache"}, {"ui_p"}, 2, true, 3, 1}),
+        Outcome{"ServerNewerThanCache", true, 1, BaseContent(), 2, kScripts2,
+                {"Load From Remote", "local cache", "local cache"}, {"scripts_p"}, 2, true, 3, 1}),
     [](const ::testing::TestParamInfo<Outcome>& row) { return std::string(row.param.name); });
 
 class AssetBundleUpdateTest : public test::UpdaterFixture {};
@@ -128,17 +130,62 @@ class AssetBundleUpdateTest : public test::UpdaterFixture {};
 TEST_F(AssetBundleUpdateTest, APackagedBundleThatIsMissingComesFromTheServerWithoutAReport) {
   Boot();
   Install(1, BaseContent());
-  std::filesystem::remove(package() / "AssetBundles" / "ui_p");
+  std::filesystem::remove(package() / "AssetBundles" / "scripts_p");
   Publish(1, BaseContent());
-  // Even a failure at the server is only logged and retried for a packaged bundle.
-  Queue(BundlePath("ui_p"), {"500"});
 
   auto run = StartUpdate();
   ASSERT_TRUE(Finish(*run));
 
   EXPECT_TRUE(run->errors.empty());
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"ui_p", "ui_p"}));
+  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
   EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
+}
+
+TEST_F(AssetBundleUpdateTest, APackagedBundleThatTheServerRefusesTooIsReportedAndRetriedOnlyAtTheGate) {
+  Boot();
+  Install(1, BaseContent());
+  std::filesystem::remove(package() / "AssetBundles" / "scripts_p");
+  Publish(1, BaseContent());
+  Queue(BundlePath("scripts_p"), {"500"});
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  Idle(20);
+  // One report and one request while the dialog is open, not one a frame.
+  EXPECT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
+  EXPECT_FALSE(*run->ended);
+
+  run->retry = true;
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"scripts_p", "scripts_p"}));
+  EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
+}
+
+TEST_F(AssetBundleUpdateTest, AManifestIsNotStoredWhileABundleOfItIsNotInTheBundleCache) {
+  // A file where the cache keeps scripts_p's versions: storing it fails, as
+  // on a full disk, while the bundle itself loads.
+  test::WriteFile(dir_ / "data" / "BundleCache" / "scripts_p", {'x'});
+  Boot();
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_EQ(run->completed, 1);
+  EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_TRUE(StoredVersion().empty());
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "the update manifest is not stored: scripts_p is not in the bundle cache"));
+
+  // The next start loads again instead of trusting the cache.
+  std::filesystem::remove(dir_ / "data" / "BundleCache" / "scripts_p");
+  log_.Clear();
+  auto again = StartUpdate();
+  ASSERT_TRUE(Finish(*again));
+  EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Local"});
   EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
 }
 
@@ -172,26 +219,26 @@ TEST_F(AssetBundleUpdateTest, ACorruptDownloadIsRetriedAtTheGateAndTheManifestSt
   ASSERT_TRUE(Finish(*first));
   const std::string v1 = StoredVersion();
 
-  const Content v2 = Changed(BaseContent(), {{"ui_p", "icons 2"}, {"prefab_p", "canvas 2"}});
+  const Content v2 = Changed(BaseContent(), {{"scripts_p", "icons 2"}, {"prefab_p", "canvas 2"}});
   UpdateManifest remote = Publish(2, v2);
-  std::vector<std::uint8_t> corrupt = test::ReadFile(serverFolder() / "AssetBundles" / "ui_p");
+  std::vector<std::uint8_t> corrupt = test::ReadFile(serverFolder() / "AssetBundles" / "scripts_p");
   corrupt[corrupt.size() / 2] ^= 0xff;
-  Queue(BundlePath("ui_p"), {std::string(corrupt.begin(), corrupt.end())});
+  Queue(BundlePath("scripts_p"), {std::string(corrupt.begin(), corrupt.end())});
   ClearRequests();
 
   auto run = StartUpdate();
   ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
   Idle(10);
   EXPECT_EQ(run->errors.size(), 1u);
-  EXPECT_FALSE(HUResources::Contains("ui_p"));
-  EXPECT_FALSE(cache().IsCached("ui_p", remote.Items->find("ui_p")->GetHash()));
+  EXPECT_FALSE(HUResources::Contains("scripts_p"));
+  EXPECT_FALSE(cache().IsCached("scripts_p", remote.Items->find("scripts_p")->GetHash()));
   EXPECT_EQ(StoredVersion(), v1);
-  EXPECT_EQ(Fetched(), std::vector<std::string>{"ui_p"});
+  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
 
   run->retry = true;
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(run->errors.size(), 1u);
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"ui_p", "ui_p", "prefab_p"}));
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"scripts_p", "scripts_p", "prefab_p"}));
   EXPECT_EQ(Registered(), Notes(v2));
   EXPECT_EQ(StoredVersion(), remote.ToJson());
 }
@@ -204,7 +251,7 @@ TEST_F(AssetBundleUpdateTest, AnInterruptedUpdateFetchesOnlyWhatIsMissingAtTheNe
   ASSERT_TRUE(Finish(*first));
   const std::string v1 = StoredVersion();
 
-  const Content v2 = Changed(BaseContent(), {{"ui_p", "icons 2"}, {"prefab_p", "canvas 2"}});
+  const Content v2 = Changed(BaseContent(), {{"scripts_p", "icons 2"}, {"prefab_p", "canvas 2"}});
   UpdateManifest remote = Publish(2, v2);
   Queue(BundlePath("prefab_p"), {"500"});
   ClearRequests();
@@ -212,7 +259,7 @@ TEST_F(AssetBundleUpdateTest, AnInterruptedUpdateFetchesOnlyWhatIsMissingAtTheNe
   ASSERT_TRUE(TickUntil([&] { return !interrupted->errors.empty(); }));
   Interrupt();
   EXPECT_EQ(StoredVersion(), v1);
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"ui_p", "prefab_p"}));
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"scripts_p", "prefab_p"}));
 
   ClearRequests();
   auto resumed = StartUpdate();
@@ -228,8 +275,8 @@ TEST_F(AssetBundleUpdateTest, ABundleMissingFromTheCacheComesFromTheServerWhereA
   Publish(1, BaseContent());
   auto first = StartUpdate();
   ASSERT_TRUE(Finish(*first));
-  ASSERT_TRUE(cache().Remove("ui_p", v1.Items->find("ui_p")->GetHash()));
-  Queue(BundlePath("ui_p"), {"500"});
+  ASSERT_TRUE(cache().Remove("scripts_p", v1.Items->find("scripts_p")->GetHash()));
+  Queue(BundlePath("scripts_p"), {"500"});
   ClearRequests();
   log_.Clear();
 
@@ -237,13 +284,13 @@ TEST_F(AssetBundleUpdateTest, ABundleMissingFromTheCacheComesFromTheServerWhereA
   ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
   Idle(10);
   EXPECT_EQ(run->errors.size(), 1u);
-  EXPECT_EQ(Fetched(), std::vector<std::string>{"ui_p"});
+  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
   run->retry = true;
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Cache"});
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{"ui_p", "ui_p"}));
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"scripts_p", "scripts_p"}));
   EXPECT_EQ(Registered(), Notes(BaseContent()));
-  EXPECT_TRUE(cache().IsCached("ui_p", v1.Items->find("ui_p")->GetHash()));
+  EXPECT_TRUE(cache().IsCached("scripts_p", v1.Items->find("scripts_p")->GetHash()));
 }
 
 TEST_F(AssetBundleUpdateTest, APackagedManifestBundleThatCannotBeLoadedIsReportedAndLoadedAgain) {
@@ -291,6 +338,7 @@ TEST_P(BadManifest, IsReportedAndFetchedAgainAtTheGate) {
   ASSERT_TRUE(Finish(*run));
   EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Local"});
   EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "evil"));
 }
 
@@ -298,7 +346,11 @@ INSTANTIATE_TEST_SUITE_P(
     Start, BadManifest,
     ::testing::Values("this is not JSON", R"({"Version":"two"})",
                       R"({"Version":2,"Items":{"../../evil":{"Name":"../../evil","Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})",
-                      R"({"Version":2,"Items":{"ui_p":{"Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})"));
+                      R"({"Version":2,"Items":{"scripts_p":{"Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})",
+                      // Usable only with the scripts and the root template, and not empty.
+                      R"({"Version":2})", R"({"Version":2,"Items":{}})",
+                      R"({"Version":2,"Items":{"prefab_p":{"Name":"prefab_p","Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})",
+                      R"({"Version":2,"Items":{"scripts_p":{"Name":"scripts_p","Hash":"00112233445566778899aabbccddeeff","CRC":0,"Size":1}}})"));
 
 TEST_F(AssetBundleUpdateTest, ADependencyWithoutAnEntryIsReportedAtTheGateWithoutACrash) {
   Boot();
@@ -315,8 +367,8 @@ TEST_F(AssetBundleUpdateTest, ADependencyWithoutAnEntryIsReportedAtTheGateWithou
   auto run = StartUpdate();
   ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
   Idle(10);
-  EXPECT_EQ(run->errors, std::vector<std::string>{"text_p, a dependency of ui_p, has no entry in the update manifest"});
-  EXPECT_FALSE(HUResources::Contains("ui_p"));
+  EXPECT_EQ(run->errors, std::vector<std::string>{"text_p, a dependency of scripts_p, has no entry in the update manifest"});
+  EXPECT_FALSE(HUResources::Contains("scripts_p"));
   run->retry = true;
   ASSERT_TRUE(TickUntil([&] { return run->errors.size() == 2; }));
   EXPECT_FALSE(*run->ended);
@@ -345,7 +397,7 @@ TEST_F(AssetBundleUpdateTest, ABundleCacheWithoutAFolderIsReportedUntilItHasOne)
 TEST_F(AssetBundleUpdateTest, PackageSizeAsksTheServersBundleFolderAndRepeatsAFailureAtOnce) {
   Boot();
   UpdateManifest remote = Publish(1, BaseContent());
-  Queue(BundlePath("ui_p"), {"500"});
+  Queue(BundlePath("scripts_p"), {"500"});
   AssetBundleUpdate updater(base(), package().string());
   updater.SetTryContinue([] { return false; });  // a closed gate does not hold size queries
   std::vector<UpdateItem> items;
@@ -361,8 +413,8 @@ TEST_F(AssetBundleUpdateTest, PackageSizeAsksTheServersBundleFolderAndRepeatsAFa
       [&](const std::string& e) { errors.push_back(e); }));
   ASSERT_TRUE(TickUntil([&] { return *ended; }));
   EXPECT_EQ(sizes, expected);
-  EXPECT_EQ(errors, std::vector<std::string>{"ui_p 获取文件大小失败"});
-  EXPECT_EQ(Hits("HEAD " + BundlePath("ui_p")), 2);
+  EXPECT_EQ(errors, std::vector<std::string>{"scripts_p 获取文件大小失败"});
+  EXPECT_EQ(Hits("HEAD " + BundlePath("scripts_p")), 2);
   EXPECT_EQ(Hits("HEAD " + BundlePath("text_p")), 1);
 }
 
@@ -382,6 +434,147 @@ TEST_F(AssetBundleUpdateTest, LoadAssetBundleHandsNoBundleForOneRegisteredAlread
   EXPECT_FALSE(got[1]);
   EXPECT_EQ(Fetched(), std::vector<std::string>{"text_p"});
   EXPECT_TRUE(HUResources::Contains("text_p"));
+}
+
+}  // namespace
+}  // namespace vexora
+
+namespace vexora {
+namespace {
+
+class SignedContent : public test::UpdaterFixture {
+ protected:
+  std::string SignaturePath() const { return std::string("/download/kvnp/") + kAppVersion + "/Android/UpdateManifest.sig"; }
+};
+
+TEST_F(SignedContent, LoadsOnEveryPathAndTheCachedManifestKeepsItsSignature) {
+  SignContent();
+  Install(1, BaseContent());
+  Publish(2, kScripts2);
+  Boot();
+
+  auto first = StartUpdate();
+  ASSERT_TRUE(Finish(*first));
+  EXPECT_TRUE(first->errors.empty()) << first->errors.front();
+  EXPECT_EQ(PathLines(), (std::vector<std::string>{"Load From Remote", "local cache", "local cache"}));
+  EXPECT_EQ(Fetched(), std::vector<std::string>{"scripts_p"});
+  EXPECT_EQ(Registered(), Notes(kScripts2));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 2);
+  EXPECT_EQ(Hits("GET " + SignaturePath()), 1);
+
+  log_.Clear();
+  auto second = StartUpdate();
+  ASSERT_TRUE(Finish(*second));
+  EXPECT_TRUE(second->errors.empty()) << second->errors.front();
+  EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Cache"});
+  EXPECT_EQ(Registered(), Notes(kScripts2));
+}
+
+TEST_F(SignedContent, WithoutTheSettingNoSignatureIsAskedFor) {
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+  Boot();
+  auto run = StartUpdate();
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_TRUE(run->errors.empty());
+  EXPECT_EQ(Hits("GET " + SignaturePath()), 0);
+}
+
+// A published manifest that its signature does not vouch for: refused,
+// reported, fetched again at the gate, never cached; once the server
+// publishes a good signature the start goes on.
+struct Forgery {
+  const char* name;
+  std::function<void(const std::filesystem::path& folder)> spoil;
+  const char* reason;
+};
+void PrintTo(const Forgery& f, std::ostream* os) { *os << f.name; }
+
+class ForgedManifest : public SignedContent, public ::testing::WithParamInterface<Forgery> {};
+
+TEST_P(ForgedManifest, IsRefusedAtTheGateAndNeverCached) {
+  SignContent();
+  Install(1, BaseContent());
+  Publish(1, BaseContent());
+  GetParam().spoil(serverFolder());
+  Boot();
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  Idle(10);
+  ASSERT_EQ(run->errors.size(), 1u);
+  EXPECT_NE(run->errors[0].find("is not a usable update manifest"), std::string::npos) << run->errors[0];
+  EXPECT_NE(run->errors[0].find(GetParam().reason), std::string::npos) << run->errors[0];
+  EXPECT_TRUE(Fetched().empty());
+  EXPECT_TRUE(StoredVersion().empty());
+
+  Publish(1, BaseContent());
+  run->retry = true;
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 1);
+}
+
+void Rewrite(const std::filesystem::path& file, const std::string& text) {
+  test::WriteFile(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+std::string ReadAll(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes = test::ReadFile(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, ForgedManifest,
+    ::testing::Values(
+        Forgery{"Unsigned", [](const std::filesystem::path& f) { std::filesystem::remove(f / "UpdateManifest.sig"); },
+                "UpdateManifest.sig cannot be fetched"},
+        Forgery{"SignedByAnotherKey",
+                [](const std::filesystem::path& f) {
+                  auto other = *Ed25519::GenerateKeyPair();
+                  auto text = ReadAll(f / "UpdateManifest.txt");
+                  Rewrite(f / "UpdateManifest.sig", *ContentSignature::Create(other.privateKey, text, {}));
+                },
+                "does not verify with the content signing key"},
+        Forgery{"ManifestChangedAfterSigning",
+                [](const std::filesystem::path& f) {
+                  std::string text = ReadAll(f / "UpdateManifest.txt");
+                  text.replace(text.find("\"Version\":1"), 11, "\"Version\":9");
+                  Rewrite(f / "UpdateManifest.txt", text);
+                },
+                "does not match its content signature"},
+        Forgery{"SignatureLinesEdited",
+                [](const std::filesystem::path& f) {
+                  std::string sig = ReadAll(f / "UpdateManifest.sig");
+                  sig.insert(sig.find("signature "), "bundle " + std::string(64, '0') + " extra_p\n");
+                  Rewrite(f / "UpdateManifest.sig", sig);
+                },
+                "does not verify"}),
+    [](const ::testing::TestParamInfo<Forgery>& row) { return std::string(row.param.name); });
+
+TEST_F(SignedContent, ABundleThatIsNotTheSignedFileIsRefusedReportedAndNeverCached) {
+  SignContent();
+  Install(1, BaseContent());
+  // The server's scripts_p matches the manifest's hash and CRC (as a forged
+  // bundle with a colliding checksum would), but not the signed digest.
+  UpdateManifest remote = test::WriteBuild(serverFolder(), 2, kScripts2, signingKey(), {{"scripts_p", {'x'}}});
+  Boot();
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(TickUntil([&] { return !run->errors.empty(); }));
+  Idle(10);
+  ASSERT_EQ(run->errors.size(), 1u);
+  EXPECT_EQ(run->errors[0], "scripts_p does not match the content signature");
+  EXPECT_FALSE(HUResources::Contains("scripts_p"));
+  EXPECT_FALSE(cache().IsCached("scripts_p", remote.Items->find("scripts_p")->GetHash()));
+  EXPECT_TRUE(StoredVersion().empty());
+
+  // Each retry at the gate refuses it again; nothing is ever stored.
+  run->retry = true;
+  ASSERT_TRUE(TickUntil([&] { return run->errors.size() == 2; }));
+  EXPECT_FALSE(*run->ended);
+  EXPECT_TRUE(StoredVersion().empty());
+  EXPECT_FALSE(cache().IsCached("scripts_p", remote.Items->find("scripts_p")->GetHash()));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LoadingFixture.h"
 
@@ -116,6 +119,25 @@ TEST_F(CustomLoadingTest, TheRunOutlivesTheQueueObject) {
   Steps(3);
   EXPECT_EQ(j, (Journal{"start a", "end a", "update a a! 0/2 rate=1 total=2", "start b", "end b",
                         "update b b! 1/2 rate=1 total=2", "complete", "run ended"}));
+}
+
+TEST_F(CustomLoadingTest, TheTotalOfHugeCountersStopsAtTheEndOfTheRange) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::vector<std::int64_t> counters;
+    std::int64_t total;
+  };
+  for (const Case& c : {Case{{kMax, 1}, kMax}, Case{{kMax, kMax, 5}, kMax}, Case{{kMin, -1}, kMin}, Case{{kMax, -1}, kMax - 1}}) {
+    Queue q;
+    std::vector<std::int64_t> totals;
+    q.SetOnUpdate([&](const std::string&, const std::string&, const LoadingItem& p) { totals.push_back(p.TotalRate); });
+    for (std::int64_t counter : c.counters) q.AddItem("x", nullptr, Weight(counter));
+    Run(q.Handle());
+    Steps(static_cast<int>(c.counters.size()) + 1);
+    ASSERT_EQ(totals.size(), c.counters.size());
+    EXPECT_EQ(totals.front(), c.total);
+  }
 }
 
 }  // namespace

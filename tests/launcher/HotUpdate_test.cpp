@@ -148,8 +148,9 @@ struct BuiltBundle {
 };
 
 // A boot scene from the shipped content, an empty main scene, a package
-// with an empty manifest (version 1) and a server with the scripts and
-// the root template (version 2): the start downloads both bundles.
+// with the first build of the scripts and the root template (version 1)
+// and a server with changed ones (version 2): the start loads the package,
+// then downloads both bundles.
 class HotUpdateTest : public ::testing::Test {
  protected:
   HotUpdateTest() {
@@ -158,6 +159,7 @@ class HotUpdateTest : public ::testing::Test {
     WritePackage();
     ServeVersion2();
     HotUpdate::mainAssembly.reset();
+    HotUpdate::assemblyProblem.clear();
     AssetBundleUpdate::downloadSize = 0;
     AssetBundleUpdate::downloadSpeed = 0;
     AssetBundleUpdate::curDataSize = 0;
@@ -179,6 +181,7 @@ class HotUpdateTest : public ::testing::Test {
   ~HotUpdateTest() override {
     HotUpdate::scriptHost = nullptr;
     HotUpdate::mainAssembly.reset();
+    HotUpdate::assemblyProblem.clear();
     HUResources::RemoveAllAssetBundle(false);
     runtime_.reset();
     engine_.reset();
@@ -198,7 +201,15 @@ class HotUpdateTest : public ::testing::Test {
     AssetBundleBuilder builder("AssetBundles");
     builder.AddManifest("assetbundles/assetbundlemanifest", *manifest);
     test::WriteFile(dir_ / "package" / "AssetBundles" / "AssetBundles", test::Build(builder));
-    std::ofstream(dir_ / "package" / "UpdateManifest.txt") << R"({"Version":1,"Items":{}})";
+    UpdateManifest m;
+    m.Version = 1;
+    m.Items.emplace();
+    for (const BuiltBundle& b : {Scripts(std::string(kScript) + "\n-- packaged build\n"), Prefabs("packaged")}) {
+      m.Items->insert_or_assign(b.name, UpdateItem{b.name, HashOf(b.bytes), AssetBundle::ComputeCrc(b.bytes),
+                                                    static_cast<std::int64_t>(b.bytes.size())});
+      test::WriteFile(dir_ / "package" / "AssetBundles" / b.name, b.bytes);
+    }
+    std::ofstream(dir_ / "package" / "UpdateManifest.txt") << m.ToJson();
   }
 
   BuiltBundle Scripts(const std::string& script = kScript) {
@@ -226,9 +237,10 @@ class HotUpdateTest : public ::testing::Test {
     return {"scripts_p", test::Build(b)};
   }
 
-  BuiltBundle Prefabs() {
+  BuiltBundle Prefabs(const std::string& build = "served") {
     AssetBundleBuilder b("prefab_p");
     b.AddTemplate("prefab_p/canvas", "Canvas", kCanvas);
+    b.AddTextAsset("prefab_p/build", "build", Bytes(build.begin(), build.end()));
     return {"prefab_p", test::Build(b)};
   }
 
@@ -357,8 +369,9 @@ TEST_F(HotUpdateTest, AFirstStartShowsEachBundleThenLoadsTheScriptsAndCreatesThe
   watch->counts = &counts;
   watch->fills = &fills;
   ASSERT_TRUE(TickUntil([] { return GameObject::Find("Canvas") != nullptr; }));
-  EXPECT_EQ(counts, (std::vector<std::string>{"", "1/2", "2/2"}));
-  EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+  // The package first, then the server's list: the bar fills twice.
+  EXPECT_EQ(counts, (std::vector<std::string>{"", "1/2", "2/2", "1/2", "2/2"}));
+  EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.5f, 1.0f, 0.5f, 1.0f}));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "main");
   EXPECT_EQ(server_.Hits("AssetBundles/scripts_p"), 1);
   EXPECT_EQ(server_.Hits("AssetBundles/prefab_p"), 1);
@@ -381,9 +394,10 @@ TEST_F(HotUpdateTest, AFirstStartShowsEachBundleThenLoadsTheScriptsAndCreatesThe
   EXPECT_LT(load, at("root awake hello"));
   EXPECT_TRUE(host_->HasMetadata("core"));
   EXPECT_FALSE(host_->HasMetadata("Nope.dll"));
-  // Every bundle was registered once more after the scripts were loaded.
-  EXPECT_EQ(Count("cached assetBundle -> scripts_p"), 2);
-  EXPECT_EQ(Count("cached assetBundle -> prefab_p"), 2);
+  // Registered by the package, by the download and once more after the
+  // scripts were loaded.
+  EXPECT_EQ(Count("cached assetBundle -> scripts_p"), 3);
+  EXPECT_EQ(Count("cached assetBundle -> prefab_p"), 3);
 
   GameObject* canvas = GameObject::Find("Canvas");
   EXPECT_EQ(canvas->componentCount(), 2);  // the transform and DemoRoot
@@ -498,6 +512,9 @@ TEST_F(HotUpdateTest, AnAssemblyWithABadSignatureIsNotRun) {
   EXPECT_EQ(HotUpdate::mainAssembly, nullptr);
   EXPECT_FALSE(log_.Contains("should not run"));
   EXPECT_FALSE(log_.Lines(LogLevel::Error).empty());
+  EXPECT_FALSE(log_.Contains("load Assembly"));
+  EXPECT_NE(HotUpdate::assemblyProblem.find("HotUpdate.lua was refused"), std::string::npos)
+      << HotUpdate::assemblyProblem;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(UpdateManifestTest, ReadAndWrittenAgainKeepsEverythingButUnknownMembers) {
     "version": 99,
     "Items": {
       "zeta_p": {"Size": 1, "Unknown": "u", "CRC": 2, "Hash": "H", "Name": "zeta_p"},
-      "key_p":  {"Name": "other_name", "Hash": "", "CRC": 0, "Size": -1, "Nested": {"a": [1]}}
+      "key_p":  {"Name": "other_name", "Hash": "", "CRC": 0, "Size": 0, "Nested": {"a": [1]}}
     }
   })";
   auto m = UpdateManifest::FromJson(text);
@@ -76,7 +76,7 @@ TEST(UpdateManifestTest, ReadAndWrittenAgainKeepsEverythingButUnknownMembers) {
   EXPECT_EQ(written,
             "{\"Version\":-5,\"Items\":{"
             "\"zeta_p\":{\"Name\":\"zeta_p\",\"Hash\":\"H\",\"CRC\":2,\"Size\":1},"
-            "\"key_p\":{\"Name\":\"other_name\",\"Hash\":\"\",\"CRC\":0,\"Size\":-1}}}");
+            "\"key_p\":{\"Name\":\"other_name\",\"Hash\":\"\",\"CRC\":0,\"Size\":0}}}");
   auto again = UpdateManifest::FromJson(written);
   ASSERT_TRUE(again);
   EXPECT_EQ(*again, *m);
@@ -103,12 +103,12 @@ TEST(UpdateManifestTest, MissingAndNullMembersKeepTheirDefaults) {
 TEST(UpdateManifestTest, TheRangesOfTheNumbersAreTheirPropertiesRanges) {
   auto m = UpdateManifest::FromJson(
       R"({"Version":-2147483648,"Items":{"a":{"CRC":4294967295,"Size":9223372036854775807},)"
-      R"("b":{"Size":-9223372036854775808}}})");
+      R"("b":{"CRC":0,"Size":0}}})");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Version, INT32_MIN);
   EXPECT_EQ(m->Items->find("a")->CRC, UINT32_MAX);
   EXPECT_EQ(m->Items->find("a")->Size, INT64_MAX);
-  EXPECT_EQ(m->Items->find("b")->Size, INT64_MIN);
+  EXPECT_EQ(m->Items->find("b")->Size, 0);
   EXPECT_EQ(UpdateManifest::FromJson(R"({"Version":2147483647})")->Version, INT32_MAX);
 }
 
@@ -140,14 +140,22 @@ TEST(UpdateManifestTest, TextsThatDoNotMapOntoTheRecordsAreNotManifests) {
       R"({"Items":{"a":{"CRC":4294967296}}})",
       R"({"Items":{"a":{"Size":1e3}}})",
       R"({"Items":{"a":{"Size":9223372036854775808}}})",
+      R"({"Items":{"a":{"Size":-1}}})",                 // a size is never negative
+      R"({"Items":{"a":{"Size":-9223372036854775808}}})",
+      R"({"Version":1e400})",                            // beyond any number type
       "{\"Items\":{\"a\":{\"Name\":\"\xff\xfe\"}}}",  // not UTF-8
       R"({"Items":{"good":{"Name":"good"},"bad":{"CRC":"1"}}})",
   };
+  // Nesting beyond the bound is refused before it is walked.
+  const std::string deep = R"({"Items":{"a":{"Name":)" + std::string(100000, '[') + std::string(100000, ']') + "}}}";
   for (const char* text : cases) {
     std::string error;
     EXPECT_FALSE(UpdateManifest::FromJson(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+  std::string error;
+  EXPECT_FALSE(UpdateManifest::FromJson(deep, &error));
+  EXPECT_NE(error.find("nesting deeper"), std::string::npos) << error;
 }
 
 TEST(UpdateManifestTest, ARepeatedNameKeepsItsFirstPlaceAndItsLastValue) {

@@ -62,13 +62,16 @@ std::vector<Message> Drain(Queue& queue) {
 struct Split {
   std::vector<Message> messages;
   Bytes front;  // the unconsumed bytes left at the front
+  bool broken = false;
 };
 Split SplitOnce(const Bytes& stream, bool needCode = true) {
   ReassemblyBuffer buffer;
   EXPECT_TRUE(buffer.Append(stream));
   Queue queue;
-  const std::size_t fill = ReadBuffer(buffer.data(), stream.size(), kKey, kIv, needCode, queue);
-  return {Drain(queue), Bytes(buffer.data().begin(), buffer.data().begin() + static_cast<std::ptrdiff_t>(fill))};
+  bool broken = false;
+  const std::size_t fill = ReadBuffer(buffer.data(), stream.size(), kKey, kIv, needCode, queue, &broken);
+  return {Drain(queue), Bytes(buffer.data().begin(), buffer.data().begin() + static_cast<std::ptrdiff_t>(fill)),
+          broken};
 }
 
 // Feeds `stream` in pieces of the given sizes (the last piece takes the
@@ -96,6 +99,7 @@ struct SplitCase {
   std::vector<Message> messages;
   Bytes front;
   std::size_t errors;
+  bool broken = false;
 };
 
 std::vector<SplitCase> SplitCases() {
@@ -116,9 +120,13 @@ std::vector<SplitCase> SplitCases() {
       {"payload not a multiple of 8", Cat({Frame(7, Ascii("hello")), hello}),
        {{7, std::nullopt}, {7, Ascii("hello")}}, {}, 1},
       {"negative lengths advance one byte at a time", Bytes(12, 0xFF), {}, Bytes(7, 0xFF), 0},
-      {"length 1", Cat({Bytes{1, 0, 0, 0}, Bytes(4, 0)}), {}, Cat({Bytes{0, 0, 0}, Bytes(4, 0)}), 0},
-      {"length 2", Cat({Bytes{2, 0, 0, 0}, Bytes(4, 0)}), {}, Cat({Bytes{0, 0, 0}, Bytes(4, 0)}), 0},
-      {"length 3", Cat({Bytes{3, 0, 0, 0}, Bytes(4, 0)}), {}, Cat({Bytes{0, 0, 0}, Bytes(4, 0)}), 0},
+      // No room for the id: the stream is broken there; what came before
+      // is queued, the rest stays.
+      {"length 1", Cat({Bytes{1, 0, 0, 0}, Bytes(4, 0)}), {}, Cat({Bytes{1, 0, 0, 0}, Bytes(4, 0)}), 0, true},
+      {"length 2 after a frame", Cat({hello, Bytes{2, 0, 0, 0}, hello}), {{7, Ascii("hello")}},
+       Cat({Bytes{2, 0, 0, 0}, hello}), 0, true},
+      {"length 3 after a heartbeat", Cat({heartbeat, Bytes{3, 0, 0, 0}, Bytes(4, 0)}), {{10, Bytes{}}},
+       Cat({Bytes{3, 0, 0, 0}, Bytes(4, 0)}), 0, true},
       {"longest length waits", Cat({Bytes{0xFF, 0xFF, 0xFF, 0x7F}, Bytes(8, 0)}), {},
        Cat({Bytes{0xFF, 0xFF, 0xFF, 0x7F}, Bytes(8, 0)}), 0},
       {"fewer than 8 bytes wait", Bytes(hello.begin(), hello.begin() + 7), {}, Bytes(hello.begin(), hello.begin() + 7), 0},
@@ -134,6 +142,7 @@ TEST(ReadBuffer, CutsFramesAndLeavesTheTailAtTheFront) {
     EXPECT_EQ(split.messages, c.messages);
     EXPECT_EQ(Hex::Encode(split.front), Hex::Encode(c.front));
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), c.errors);
+    EXPECT_EQ(split.broken, c.broken);
   }
 }
 

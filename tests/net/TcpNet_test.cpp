@@ -21,29 +21,39 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A loopback port that refuses connections: bound, never listening, and
-// held for the test so nobody else takes it.
-class RefusingPort {
+// A TCP socket bound to a free loopback port; the port is stored in `port`.
+int BoundLoopbackSocket(std::uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t size = sizeof address;
+  EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// A loopback port held for the test so nobody else takes it. Without
+// `listening` it refuses connections (bound, never listening); with it, it
+// accepts them (through the backlog) and never reads a byte.
+class LoopbackPort {
  public:
-  RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t size = sizeof address;
-    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    port_ = ntohs(address.sin_port);
+  explicit LoopbackPort(bool listening = false) : fd_(BoundLoopbackSocket(port_)) {
+    if (listening) {
+      EXPECT_EQ(::listen(fd_, 4), 0);
+    }
   }
-  ~RefusingPort() { ::close(fd_); }
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
+  ~LoopbackPort() { ::close(fd_); }
+  LoopbackPort(const LoopbackPort&) = delete;
+  LoopbackPort& operator=(const LoopbackPort&) = delete;
 
   std::uint16_t port() const { return port_; }
 
  private:
-  int fd_;
   std::uint16_t port_ = 0;
+  int fd_;
 };
 
 // Polls `done` for up to `timeout` of real time without running frames.
@@ -143,7 +153,7 @@ TEST(TcpNetSettingsTest, AMissingKeyIsAClearErrorWhenAClientIsMade) {
 }
 
 TEST_F(TcpNetTest, ARefusedConnectIsLoggedAndReportedOnce) {
-  RefusingPort refusing;
+  LoopbackPort refusing;
   int connected = 0;
   int disconnected = 0;
   auto client = TcpNet::NewInstance("127.0.0.1", refusing.port(), Host(), [&] { ++connected; });
@@ -167,7 +177,7 @@ TEST_F(TcpNetTest, ARefusedConnectIsLoggedAndReportedOnce) {
 }
 
 TEST_F(TcpNetTest, AReconnectRightAfterAFailedAttemptIsNotReportedFailed) {
-  RefusingPort refusing;
+  LoopbackPort refusing;
   int disconnected = 0;
   auto client = TcpNet::NewInstance("127.0.0.1", refusing.port(), Host(), {});
   client->OnDisconnected([&] { ++disconnected; });
@@ -374,6 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
                                [](GameServerSession& s) {
                                  s.SendGarbageLengths();
                                  s.Send(Bytes(3'200'000, 0x11));
+                               }},
+                      // A length with no room for the id: every later cut would be wrong.
+                      LossCase{"ALengthBelowFour",
+                               [](GameServerSession& s) {
+                                 Bytes bad{2, 0, 0, 0};
+                                 s.Send(Cat({bad, TcpNetFixture::CipherFrame(5, "after")}));
                                }},
                       LossCase{"AFrameLongerThanTheBuffer",
                                [](GameServerSession& s) {
@@ -605,6 +621,113 @@ TEST_F(TcpNetTest, TheServerPushesOnRequest) {
 
   ASSERT_TRUE(FramesUntil([&] { return got.size() == 3; }));
   EXPECT_THAT(got, ElementsAre(Received{44, "pushed"}, Received{44, "pushed"}, Received{44, "pushed"}));
+}
+
+// Real-time wait until `value()` has not changed for `quiet`; false after
+// `timeout`. For a background reader that is expected to stop by itself.
+bool WaitUntilSteady(const std::function<std::size_t()>& value, std::chrono::milliseconds quiet = 200ms,
+                     std::chrono::milliseconds timeout = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::size_t last = value();
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+    const std::size_t now = value();
+    if (now != last) {
+      last = now;
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= quiet) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(TcpNetTest, AFloodIsHeldInTheSocketWhileTheMainThreadIsBehindAndArrivesWhole) {
+  int connected = 0;
+  auto client = Connect(connected);
+  std::size_t count = 0;
+  client->RegistFunc(12, [&](std::optional<Bytes> data) { count += data && data->empty() ? 1 : 0; });
+  // 8 MB of empty frames: more than the queue bound and more than loopback
+  // buffers take, so an unbounded reader would queue all of them.
+  constexpr std::size_t kFrames = 1'000'000;
+  server().WaitForSession(0)->Push(12, {}, static_cast<int>(kFrames));
+
+  ASSERT_TRUE(WaitUntilSteady([&] { return client->PendingMessages(); }));
+  const std::size_t held = client->PendingMessages();
+  // The reader stops once past the bound; one read (at most a buffer of
+  // 8-byte frames) may overshoot it.
+  EXPECT_LE(held, ReceiveQueue<TcpNet>::kMaxPendingRecords + ReassemblyBuffer::kSize / 8);
+  EXPECT_LT(held, kFrames);
+
+  Frame();
+  EXPECT_LE(count, held) << "a frame dispatches no more than was queued when it began";
+  ASSERT_TRUE(FramesUntil([&] { return count >= kFrames; }, 60s));
+  EXPECT_EQ(count, kFrames);
+}
+
+TEST_F(TcpNetTest, FramesArrivingDuringADispatchWaitForTheNextFrame) {
+  int connected = 0;
+  auto client = Connect(connected);
+  auto session = server().WaitForSession(0);
+  std::vector<std::string> got;
+  client->RegistFunc(9, [&](std::optional<Bytes> data) {
+    got.push_back(TextOf(data.value()));
+    if (got.back() == "a") {
+      // More arrives while this frame is dispatching.
+      session->Send(Cat({CipherFrame(9, "c"), CipherFrame(9, "d")}));
+      ASSERT_TRUE(WaitReal([&] { return client->PendingMessages() == 3; }));
+    }
+  });
+  session->Send(Cat({CipherFrame(9, "a"), CipherFrame(9, "b")}));
+  ASSERT_TRUE(WaitReal([&] { return client->PendingMessages() == 2; }));
+  Frame();
+  EXPECT_THAT(got, ElementsAre("a", "b"));
+  Frame();
+  EXPECT_THAT(got, ElementsAre("a", "b", "c", "d"));
+}
+
+TEST_F(TcpNetTest, ADispatchPastItsTimeBudgetLeavesTheRestForLaterFramesInOrder) {
+  int connected = 0;
+  auto client = Connect(connected);
+  std::vector<int> got;
+  // Each handler takes a millisecond of the engine's time.
+  client->RegistFunc(9, [&](std::optional<Bytes> data) {
+    got.push_back(std::stoi(TextOf(data.value())));
+    clock().Advance(0.001);
+  });
+  Bytes all;
+  for (int i = 0; i < 200; ++i) all = Cat({all, CipherFrame(9, std::to_string(i))});
+  server().WaitForSession(0)->Send(all);
+  ASSERT_TRUE(WaitReal([&] { return client->PendingMessages() == 200; }));
+
+  Frame();
+  EXPECT_GT(got.size(), 0u);
+  EXPECT_LT(got.size(), 100u) << "a frame of 200 one-millisecond handlers kept going";
+  ASSERT_TRUE(FramesUntil([&] { return got.size() >= 200; }));
+  std::vector<int> expected(200);
+  for (int i = 0; i < 200; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(TcpNetTest, AServerThatStopsReadingEndsTheConnectionInsteadOfGrowingTheSendQueue) {
+  const LoopbackPort deaf(/*listening=*/true);
+  int connected = 0;
+  int disconnected = 0;
+  auto client = TcpNet::NewInstance("127.0.0.1", deaf.port(), Host(), [&] { ++connected; });
+  client->OnDisconnected([&] { ++disconnected; });
+  ASSERT_TRUE(FramesUntil([&] { return connected > 0; }));
+
+  // 40 MiB: far more than loopback buffers hold, so most of it would wait.
+  const Bytes frame = RawFrame(7, Bytes(std::size_t{1} << 20, 0x5A));
+  for (int i = 0; i < 40 && disconnected == 0; ++i) {
+    client->SendDataToServer(frame);
+    Frame();
+  }
+  ASSERT_TRUE(FramesUntil([&] { return disconnected > 0; }));
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(disconnected, 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "TcpNet: more than 8388608 bytes wait to be sent; connection lost"));
 }
 
 }  // namespace

@@ -227,6 +227,51 @@ INSTANTIATE_TEST_SUITE_P(Boundary, UDPNetLargestFrame,
                                            OversizeCase{"OneBlockTooMany", ReassemblyBuffer::kSize - 8, false}),
                          [](const ::testing::TestParamInfo<OversizeCase>& c) { return std::string(c.param.name); });
 
+TEST_F(UDPNetServerTest, ALengthBelowFourIsALostConnection) {
+  auto udp = Connect({5});
+  std::shared_ptr<GameServerSession> session = ServerSideOf(*udp);
+  ASSERT_NE(session, nullptr);
+  session->Push(5, BytesOf("before"));
+  ASSERT_TRUE(WaitForMessages(1));
+  Bytes broken{3, 0, 0, 0};
+  const Bytes after = CipherFrame(5, BytesOf("after"));
+  broken.insert(broken.end(), after.begin(), after.end());
+  session->Send(broken);
+  ASSERT_TRUE(StepUntil([&] { return disconnects_ > 0; }));
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(disconnects_, 1);
+  EXPECT_EQ(received_, (std::vector<Received>{{5, BytesOf("before")}}));
+  EXPECT_FALSE(udp->IsConnected());
+}
+
+TEST_F(UDPNetServerTest, AFloodWaitsInTheLinkWhileTheMainThreadIsBehindAndArrivesWhole) {
+  auto udp = Connect();
+  std::size_t count = 0;
+  udp->RegisterFunc(12, [&](std::optional<Bytes> data) { count += data && data->empty() ? 1 : 0; });
+  std::shared_ptr<GameServerSession> session = ServerSideOf(*udp);
+  ASSERT_NE(session, nullptr);
+  // More empty frames than the queue bound.
+  constexpr std::size_t kFrames = 100'000;
+  session->Push(12, {}, static_cast<int>(kFrames));
+
+  // No frame runs: the receive thread stops taking the stream once past the
+  // bound (one read of 1200 bytes may overshoot it).
+  const std::size_t bound = ReceiveQueue<UDPNet>::kMaxPendingRecords + UDPNet::kReadSize / 8;
+  std::size_t held = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (held < ReceiveQueue<UDPNet>::kMaxPendingRecords && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    held = udp->PendingMessages();
+  }
+  ASSERT_GE(held, ReceiveQueue<UDPNet>::kMaxPendingRecords);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LE(udp->PendingMessages(), bound);
+
+  ASSERT_TRUE(StepUntil([&] { return count >= kFrames; }, std::chrono::seconds(60), 0));
+  EXPECT_EQ(count, kFrames);
+  EXPECT_EQ(disconnects_, 0);
+}
+
 TEST_F(UDPNetServerTest, ReconnectAfterALostConnectionKeepsTheHandlers) {
   auto udp = Connect({77, 78});
   std::shared_ptr<GameServerSession> first = ServerSideOf(*udp);

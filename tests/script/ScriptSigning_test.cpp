@@ -9,6 +9,7 @@
 #include "ScriptTestSupport.h"
 #include "vexora/codec/Hex.h"
 #include "vexora/core/LogCapture.h"
+#include "vexora_test/SmallOrderKeys.h"
 
 namespace vexora {
 namespace {
@@ -53,6 +54,25 @@ TEST(ScriptSigning, ASignatureVerifiesOnlyForTheSameKeyBytesAndKind) {
     std::vector<std::uint8_t> key = keys.publicKey, bytes = code, sig = *signature;
     c.spoil(key, bytes, sig);
     EXPECT_FALSE(ScriptSigning::VerifyAssembly(key, bytes, sig)) << c.what;
+  }
+}
+
+TEST(ScriptSigning, NoSignatureVerifiesUnderASmallOrderKey) {
+  // Under these keys the all-zero signature (R = the all-zero point, S = 0)
+  // and R = identity, S = 0 pass plain Ed25519 verification for a share of
+  // messages; the keys themselves must be refused.
+  std::vector<std::uint8_t> zeros(ScriptSigning::kSignatureSize, 0);
+  std::vector<std::uint8_t> identity = zeros;
+  identity[0] = 1;
+  for (const char* hex : test::kSmallOrderKeys) {
+    const auto key = Hex::Decode(hex).value();
+    for (int i = 0; i < 32; ++i) {
+      const std::vector<std::uint8_t> chunk = Bytes("return " + std::to_string(i) + "\n");
+      for (const auto* signature : {&zeros, &identity}) {
+        EXPECT_FALSE(ScriptSigning::VerifyAssembly(key, chunk, *signature)) << hex << " chunk " << i;
+        EXPECT_FALSE(ScriptSigning::VerifyMetadataImage(key, chunk, *signature)) << hex << " chunk " << i;
+      }
+    }
   }
 }
 

@@ -60,7 +60,10 @@ TEST_F(PlayerCacheTest, EachSupportedTypeIsStoredAsItsTextAndReadBack) {
   ExpectStoredAs(0.1 + 0.2, "0.30000000000000004");
   ExpectStoredAs(1e21, "1E+21");
   ExpectStoredAs(1e-5, "1E-05");
-  ExpectStoredAs('x', "x");
+  ExpectStoredAs(u'x', "x");
+  ExpectStoredAs(u'中', "中");
+  ExpectStoredAs(u'é', "\xC3\xA9");
+  ExpectStoredAs(u'\uFFFF', "\xEF\xBF\xBF");
   ExpectStoredAs(std::numeric_limits<std::uint32_t>::max(), "4294967295");
   ExpectStoredAs(std::numeric_limits<std::uint64_t>::max(), "18446744073709551615");
   ExpectStoredAs(true, "True");
@@ -123,31 +126,37 @@ struct Reading {
   double d;
   float f;
   bool b;
-  char c;
+  char16_t c;
 };
 
 TEST_F(PlayerCacheTest, TheReadersTypeDecidesHowAStoredTextIsRead) {
   const Reading readings[] = {
-      {"42", 42, 42, 42, 42, 42, 42, false, '\0'},
-      {"-7", -7, -7, 0, 0, -7, -7, false, '\0'},
-      {"7", 7, 7, 7, 7, 7, 7, false, '7'},
-      {"1.5", 0, 0, 0, 0, 1.5, 1.5f, false, '\0'},
-      {"3000000000", 0, 3000000000, 3000000000u, 3000000000, 3e9, 3e9f, false, '\0'},
+      {"42", 42, 42, 42, 42, 42, 42, false, u'\0'},
+      {"-7", -7, -7, 0, 0, -7, -7, false, u'\0'},
+      {"7", 7, 7, 7, 7, 7, 7, false, u'7'},
+      {"1.5", 0, 0, 0, 0, 1.5, 1.5f, false, u'\0'},
+      {"3000000000", 0, 3000000000, 3000000000u, 3000000000, 3e9, 3e9f, false, u'\0'},
       {"18446744073709551615", 0, 0, 0, 18446744073709551615ull, 1.8446744073709552e19, 1.8446744073709552e19f, false,
-       '\0'},
-      {"1E+21", 0, 0, 0, 0, 1e21, 1e21f, false, '\0'},
-      {"1e39", 0, 0, 0, 0, 1e39, std::numeric_limits<float>::infinity(), false, '\0'},
-      {" 42\t", 42, 42, 42, 42, 42, 42, false, '\0'},
-      {"+42", 42, 42, 42, 42, 42, 42, false, '\0'},
-      {"+-1", 0, 0, 0, 0, 0, 0, false, '\0'},
-      {"1,5", 0, 0, 0, 0, 0, 0, false, '\0'},
-      {"0x10", 0, 0, 0, 0, 0, 0, false, '\0'},
-      {"True", 0, 0, 0, 0, 0, 0, true, '\0'},
-      {" tRUE ", 0, 0, 0, 0, 0, 0, true, '\0'},
-      {"False", 0, 0, 0, 0, 0, 0, false, '\0'},
-      {"yes", 0, 0, 0, 0, 0, 0, false, '\0'},
-      {"x", 0, 0, 0, 0, 0, 0, false, 'x'},
-      {"", 0, 0, 0, 0, 0, 0, false, '\0'},
+       u'\0'},
+      {"1E+21", 0, 0, 0, 0, 1e21, 1e21f, false, u'\0'},
+      {"1e39", 0, 0, 0, 0, 1e39, std::numeric_limits<float>::infinity(), false, u'\0'},
+      {" 42\t", 42, 42, 42, 42, 42, 42, false, u'\0'},
+      {"+42", 42, 42, 42, 42, 42, 42, false, u'\0'},
+      {"+-1", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"1,5", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"0x10", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"True", 0, 0, 0, 0, 0, 0, true, u'\0'},
+      {" tRUE ", 0, 0, 0, 0, 0, 0, true, u'\0'},
+      {"False", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"yes", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"x", 0, 0, 0, 0, 0, 0, false, u'x'},
+      {"", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"中", 0, 0, 0, 0, 0, 0, false, u'中'},
+      {"中文", 0, 0, 0, 0, 0, 0, false, u'\0'},
+      {"\xF0\x9F\x98\x80", 0, 0, 0, 0, 0, 0, false, u'\0'},  // U+1F600: two UTF-16 units
+      {"\xC0\xB7", 0, 0, 0, 0, 0, 0, false, u'\0'},           // overlong "7"
+      {"\xED\xA0\x80", 0, 0, 0, 0, 0, 0, false, u'\0'},       // an encoded surrogate
+      {"\xE4\xB8", 0, 0, 0, 0, 0, 0, false, u'\0'},           // "中" cut short
   };
   for (const Reading& r : readings) {
     SCOPED_TRACE("stored text '" + r.text + "'");
@@ -159,7 +168,7 @@ TEST_F(PlayerCacheTest, TheReadersTypeDecidesHowAStoredTextIsRead) {
     EXPECT_EQ(PlayerCache::RestoreInHost<double>("k"), r.d);
     EXPECT_EQ(PlayerCache::RestoreInHost<float>("k"), r.f);
     EXPECT_EQ(PlayerCache::RestoreInHost<bool>("k"), r.b);
-    EXPECT_EQ(PlayerCache::RestoreInHost<char>("k"), r.c);
+    EXPECT_EQ(PlayerCache::RestoreInHost<char16_t>("k"), r.c);
     EXPECT_EQ(PlayerCache::RestoreInHost<std::string>("k"), r.text);
   }
   EXPECT_TRUE(log_.Lines().empty());
@@ -170,7 +179,7 @@ TEST_F(PlayerCacheTest, AKeyNeverStoredReadsAsTheDefaultOfAnyType) {
   EXPECT_EQ(PlayerCache::RestoreInHost<std::uint64_t>("never"), 0u);
   EXPECT_EQ(PlayerCache::RestoreInHost<float>("never"), 0.0f);
   EXPECT_EQ(PlayerCache::RestoreInHost<bool>("never"), false);
-  EXPECT_EQ(PlayerCache::RestoreInHost<char>("never"), '\0');
+  EXPECT_EQ(PlayerCache::RestoreInHost<char16_t>("never"), u'\0');
   EXPECT_EQ(PlayerCache::RestoreInHost<std::string>("never"), "");
   // The type is looked at only once the key exists.
   EXPECT_EQ(PlayerCache::RestoreInHost<short>("never"), 0);
@@ -207,6 +216,8 @@ TEST_F(PlayerCacheTest, AnUnsupportedValueIsRefusedAndNothingIsWritten) {
       {[](std::string_view k) { PlayerCache::StoreInHost(k, 2.5L); }, "Not support this type 2.5"},
       {[](std::string_view k) { PlayerCache::StoreInHost(k, VerifyResultType::Fail); }, "Not support this type 3"},
       {[&](std::string_view k) { PlayerCache::StoreInHost(k, absent); }, "Not support this type "},
+      {[](std::string_view k) { PlayerCache::StoreInHost(k, u'\xD83D'); }, "Not support this type U+D83D"},
+      {[](std::string_view k) { PlayerCache::StoreInHost(k, 'x'); }, "Not support this type x"},
       {[](std::string_view k) { PlayerCache::StoreInHost(k, nullptr); }, "Not support this type "},
   };
   ASSERT_TRUE(store().SetString("kept", "old"));
@@ -224,7 +235,7 @@ TEST_F(PlayerCacheTest, ReadingAnExistingKeyAsAnUnsupportedTypeIsRefusedWithTheT
   EXPECT_EQ(RefusalOf([] { PlayerCache::RestoreInHost<short>("k"); }), "Not support this type short");
   EXPECT_EQ(RefusalOf([] { PlayerCache::RestoreInHost<unsigned char>("k"); }), "Not support this type unsigned char");
   EXPECT_EQ(RefusalOf([] { PlayerCache::RestoreInHost<long double>("k"); }), "Not support this type long double");
-  EXPECT_EQ(RefusalOf([] { PlayerCache::RestoreInHost<char16_t>("k"); }), "Not support this type char16_t");
+  EXPECT_EQ(RefusalOf([] { PlayerCache::RestoreInHost<char>("k"); }), "Not support this type char");
   EXPECT_EQ(RefusalOf([] { PlayerCache::RestoreInHost<std::vector<int>>("k"); }),
             "Not support this type std::vector<int>");
   EXPECT_EQ(PlayerCache::RestoreInHost<int>("k"), 42);

@@ -21,7 +21,7 @@ struct Save {
   int level = 0;
   bool operator==(const Save&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Save, name, level)
+VEXORA_JSON_FIELDS(Save, name, level)
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -63,7 +63,7 @@ TEST_F(ServicesJsonTest, GetFileDataReadsCachedBytesAsTextOrJson) {
 TEST_F(ServicesJsonTest, WriterDecoderWritesWhatFileDecoderReads) {
   fs::create_directories(DataFile("notes"));
   WriterDecoder("save.json", Save{"李四", 9});
-  EXPECT_EQ(ReadDataFile("save.json"), R"({"level":9,"name":"李四"})") << "UTF-8, no byte-order mark";
+  EXPECT_EQ(ReadDataFile("save.json"), R"({"name":"李四","level":9})") << "UTF-8, no BOM, fields in order";
   EXPECT_EQ(FileDecoder<Save>("save.json"), (Save{"李四", 9}));
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{"save.json写入成功!!"});
   EXPECT_EQ(log_.Entries()[0].level, LogLevel::Info);
@@ -77,7 +77,7 @@ TEST_F(ServicesJsonTest, AShorterTextReplacesALongerFileWhole) {
   WriteDataFile("save.json", R"({"level":1,"name":"a much longer name than the next one"})");
   ::chmod(DataFile("save.json").c_str(), 0640);
   WriterDecoder("save.json", Save{"短", 2});
-  EXPECT_EQ(ReadDataFile("save.json"), R"({"level":2,"name":"短"})") << "no old tail behind the new text";
+  EXPECT_EQ(ReadDataFile("save.json"), R"({"name":"短","level":2})") << "no old tail behind the new text";
   EXPECT_EQ(FileDecoder<Save>("save.json"), (Save{"短", 2}));
   EXPECT_EQ(fs::status(DataFile("save.json")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -20,6 +20,7 @@
 #include "vexora/core/Clipboard.h"
 #include "vexora/services/AndroidBridge.h"
 #include "vexora/services/DesktopAndroidHost.h"
+#include "vexora_test/UnusedPort.h"
 
 namespace vexora {
 namespace {
@@ -128,17 +129,7 @@ class WebTest : public test::ServicesFixture {
   ~WebTest() override { runtime_.reset(); }
 
   // A port on which nothing listens (it was just let go).
-  static int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-  }
+  static int ClosedPort() { return test::UnusedLoopbackPort(); }
 
   test::LoopbackServer server_;
 };
@@ -253,24 +244,55 @@ TEST_F(WebTest, PostRequestSkipsAbsentCallbacks) {
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{"HTTP/1.1 500 Internal Server Error"});
 }
 
-TEST(PostRequestSettings, ATenSecondFormPost) {
-  const auto request =
-      detail::MakePostRequest("http://127.0.0.1:9/x", [](WebRequest::Form& form) { form.emplace_back("k", "v"); });
-  EXPECT_EQ(request->timeout, 10);
-  EXPECT_EQ(request->method(), WebRequest::Method::Post);
-  EXPECT_EQ(request->url(), "http://127.0.0.1:9/x");
-  EXPECT_FALSE(request->isDone()) << "made, not sent";
-  EXPECT_EQ(detail::MakePostRequest("http://127.0.0.1:9/x", nullptr)->timeout, 10);
+// A loopback listener that takes connections (the kernel completes them
+// from the backlog) and never reads or answers.
+struct SilentListener {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  SilentListener() {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 8);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+  ~SilentListener() { ::close(fd); }
+};
+
+// The transfer time-out is the HTTP library's, on the real clock: the run
+// uses one second in place of the ten of PostRequest, which it otherwise
+// shares.
+TEST_F(WebTest, AFormPostToAServerThatNeverAnswersEndsAsATimeOut) {
+  EXPECT_EQ(UtilsExtend::kPostRequestTimeoutSeconds, 10);
+  EXPECT_EQ(detail::MakePostRequest("http://127.0.0.1:9/x", nullptr)->timeout, 10) << "PostRequest's request";
+
+  SilentListener silent;
+  Outcome out;
+  auto request = detail::MakePostRequest("http://127.0.0.1:" + std::to_string(silent.port) + "/form",
+                                         [](WebRequest::Form& form) { form.emplace_back("k", "v"); }, 1);
+  host_->StartCoroutine(detail::RunPostRequest(request, [&out](const std::string& t) { out.returned.push_back(t); },
+                                               [&out](const std::string& t) { out.errors.push_back(t); }));
+  ASSERT_TRUE(TickUntil([&] { return !out.returned.empty() || !out.errors.empty(); }));
+  Steps(3);
+  EXPECT_TRUE(out.returned.empty());
+  ASSERT_EQ(out.errors.size(), 1u);
+  EXPECT_NE(out.errors[0].find("timed out"), std::string::npos) << out.errors[0];
+  EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
+  EXPECT_EQ(request->responseCode(), 0) << "no answer came";
+  EXPECT_EQ(log_.Lines(LogLevel::Error), out.errors);
 }
 
 // --- Ports ------------------------------------------------------------------
 
 // A socket bound to the loopback address of `family` on a free port; -1
-// when that cannot be done (no IPv6 on this machine).
+// when that cannot be done (no IPv6 on this machine, or `at` taken).
 struct Socket {
   int fd = -1;
   int port = 0;
-  Socket(int family, int type) {
+  Socket(int family, int type, int at = 0) {
     fd = ::socket(family, type, 0);
     if (fd < 0) return;
     sockaddr_storage addr{};
@@ -279,11 +301,13 @@ struct Socket {
       auto* in = reinterpret_cast<sockaddr_in*>(&addr);
       in->sin_family = AF_INET;
       in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      in->sin_port = htons(static_cast<std::uint16_t>(at));
       len = sizeof *in;
     } else {
       auto* in6 = reinterpret_cast<sockaddr_in6*>(&addr);
       in6->sin6_family = AF_INET6;
       in6->sin6_addr = in6addr_loopback;
+      in6->sin6_port = htons(static_cast<std::uint16_t>(at));
       len = sizeof *in6;
     }
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || (type == SOCK_STREAM && ::listen(fd, 4) != 0)) {
@@ -370,7 +394,18 @@ TEST(PortIsUsed, FirstAvailablePortIsAFreePortOfTheRange) {
   const int port = GetFirstAvailablePort();
   ASSERT_GE(port, 50000);
   ASSERT_LE(port, 59999);
-  EXPECT_TRUE(PortIsAvailable(port));
+  {
+    // The system lets it be taken, for a TCP listener and a UDP socket.
+    Socket udp(AF_INET, SOCK_DGRAM, port);
+    EXPECT_TRUE(udp.ok()) << port;
+  }
+  Socket listener(AF_INET, SOCK_STREAM, port);
+  ASSERT_TRUE(listener.ok()) << port << " could not be bound";
+  EXPECT_EQ(listener.port, port);
+  // Taken now, so it is skipped.
+  const int next = GetFirstAvailablePort();
+  EXPECT_NE(next, port);
+  EXPECT_TRUE(Socket(AF_INET, SOCK_STREAM, next).ok()) << next;
 }
 
 // --- Device services --------------------------------------------------------

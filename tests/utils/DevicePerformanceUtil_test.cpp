@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,17 +90,47 @@ TEST_F(DevicePerformanceUtilTest, MeasuresAnewOnEveryCall) {
   EXPECT_EQ(DevicePerformanceUtil::GetDevicePerformanceLevel(), DevicePerformanceLevel::Mid);
 }
 
+// This machine's figures, read by the test itself from the kernel's files:
+// the online processors ("0-3,6,8-9") and MemTotal in kB; absent when the
+// files cannot be read.
+std::optional<int> OnlineProcessors() {
+  std::ifstream file("/sys/devices/system/cpu/online");
+  std::string list;
+  if (!std::getline(file, list) || list.empty()) return std::nullopt;
+  int count = 0;
+  std::istringstream ranges(list);
+  for (std::string range; std::getline(ranges, range, ',');) {
+    const std::size_t dash = range.find('-');
+    count += dash == std::string::npos ? 1 : std::stoi(range.substr(dash + 1)) - std::stoi(range.substr(0, dash)) + 1;
+  }
+  return count;
+}
+
+std::optional<long long> MemTotalKb() {
+  std::ifstream file("/proc/meminfo");
+  for (std::string name; file >> name;) {
+    long long kb = 0;
+    std::string unit;
+    if (!(file >> kb >> unit)) return std::nullopt;
+    if (name == "MemTotal:") return kb;
+  }
+  return std::nullopt;
+}
+
 TEST_F(DevicePerformanceUtilTest, ReadsThisMachineWithoutOverrides) {
+  const std::optional<int> processors = OnlineProcessors();
+  const std::optional<long long> memoryKb = MemTotalKb();
+  if (!processors || !memoryKb) GTEST_SKIP() << "the kernel's processor or memory file cannot be read";
   LogCapture log;
   const auto level = DevicePerformanceUtil::GetDevicePerformanceLevel();
-  const Lines lines = log.Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "CPU核心数:" + std::to_string(SystemInfo::processorCount()));
-  if (SystemInfo::processorCount() > 4) {
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2], "内存:" + std::to_string(SystemInfo::systemMemorySize()));
+  Lines expected{"CPU核心数:" + std::to_string(*processors)};
+  if (*processors > 4) {
+    // No graphics device here: 0 MB of graphics memory.
+    expected.push_back("显存:0");
+    expected.push_back("内存:" + std::to_string(*memoryKb / 1024));
   }
-  // No graphics device here: 0 MB of graphics memory.
+  EXPECT_EQ(log.Lines(LogLevel::Info), expected);
+  // Low either way: 4 processors or fewer, or less than 2000 MB of graphics memory.
   EXPECT_EQ(level, DevicePerformanceLevel::Low);
 }
 

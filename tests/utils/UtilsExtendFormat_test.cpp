@@ -292,7 +292,11 @@ TEST(UtilsExtendFormat, StringSplitByGapMakesLaterLinesOneLonger) {
   }
   EXPECT_EQ(UtilsExtend::StringSplitByGap(std::string(51, 'x')), std::string(50, 'x') + "\nx");
   EXPECT_EQ(UtilsExtend::GapLine("abcdef"), "ab\ncde\nf");
-  EXPECT_EQ(UtilsExtend::GapLine("abcdefgh", 3), UtilsExtend::StringSplitByGap("abcdefgh", 3));
+  // The same lines for the same gap: the first holds `gap` characters,
+  // every later one `gap` + 1.
+  EXPECT_EQ(UtilsExtend::GapLine("abcdefgh", 3), "abc\ndefg\nh");
+  EXPECT_EQ(UtilsExtend::GapLine("一二三四五六", 2), "一二\n三四五\n六");
+  EXPECT_EQ(UtilsExtend::GapLine(std::string(51, 'x'), 50), std::string(50, 'x') + "\nx");
 }
 
 TEST(UtilsExtendFormat, RichTextTags) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "utils/detail/Guid.h"
 #include "utils/detail/NameTables.h"
@@ -43,13 +44,45 @@ TEST(UtilsExtendRandom, FloatRangeIncludesBothEnds) {
   }
 }
 
+// Draws of both kinds, interleaved, after seeding the shared generator.
+std::vector<double> Draws(std::uint32_t seed) {
+  Random::InitState(seed);
+  std::vector<double> out;
+  for (int i = 0; i < 50; ++i) {
+    out.push_back(UtilsExtend::RandomRange(0, 1'000'000));
+    out.push_back(UtilsExtend::RandomRange(0.0f, 10.0f));
+  }
+  return out;
+}
+
 TEST(UtilsExtendRandom, DrawsFromTheSharedGenerator) {
-  Random::InitState(99);
-  const int a = Random::Range(0, 1000);
-  const float b = Random::Range(0.0f, 10.0f);
-  Random::InitState(99);
-  EXPECT_EQ(UtilsExtend::RandomRange(0, 1000), a);
-  EXPECT_EQ(UtilsExtend::RandomRange(0.0f, 10.0f), b);
+  // Seeding the engine's generator fixes the sequence; another seed changes it.
+  EXPECT_EQ(Draws(99), Draws(99));
+  EXPECT_NE(Draws(99), Draws(100));
+}
+
+TEST(UtilsExtendRandom, IntDrawsAreUniform) {
+  // 20,000 draws over 10 values: Pearson's statistic with 9 degrees of
+  // freedom stays below 27.88 (p = 0.001) for a uniform source.
+  Random::InitState(2024);
+  std::vector<int> counts(10, 0);
+  const int n = 20'000;
+  for (int i = 0; i < n; ++i) ++counts[static_cast<std::size_t>(UtilsExtend::RandomRange(0, 10))];
+  double chi2 = 0;
+  for (int c : counts) chi2 += (c - n / 10.0) * (c - n / 10.0) / (n / 10.0);
+  EXPECT_LT(chi2, 27.88);
+  // The float range: mean near the middle, both halves used alike.
+  Random::InitState(2025);
+  double sum = 0;
+  int low = 0;
+  for (int i = 0; i < n; ++i) {
+    const float v = UtilsExtend::RandomRange(-1.0f, 3.0f);
+    sum += v;
+    low += v < 1.0f ? 1 : 0;
+  }
+  // Standard deviation of the mean: 4 / sqrt(12 n) = 0.008; of the count: 71.
+  EXPECT_NEAR(sum / n, 1.0, 0.04);
+  EXPECT_NEAR(low, n / 2, 400);
 }
 
 TEST(UtilsExtendRandom, GuidBytesBecomeTheIdInStandardByteOrder) {
@@ -104,22 +137,37 @@ bool SplitsInto(std::string_view name, const Table& given) {
   return false;
 }
 
-TEST(UtilsExtendRandom, RandomNameIsSurnameThenGivenName) {
-  for (std::uint32_t seed : {1u, 2u, 3u, 1000u, 65535u}) {
-    Random::InitState(seed);
-    const int surname = Random::Range(0, static_cast<int>(detail::firName.size()));
-    const int man = Random::Range(0, static_cast<int>(detail::manSecond.size()));
-    Random::InitState(seed);
-    EXPECT_EQ(UtilsExtend::RandomName(),
-              std::string(detail::firName[surname]) + std::string(detail::manSecond[man]));
-
-    Random::InitState(seed);
-    const int surname2 = Random::Range(0, static_cast<int>(detail::firName.size()));
-    const int woman = Random::Range(0, static_cast<int>(detail::womanSecond.size()));
-    Random::InitState(seed);
-    EXPECT_EQ(UtilsExtend::RandomName(false),
-              std::string(detail::firName[surname2]) + std::string(detail::womanSecond[woman]));
+// Marks every table entry that some split of `name` into surname and given
+// name uses. Entries are one or two characters of three UTF-8 bytes each.
+void MarkSplits(std::string_view name, const std::set<std::string_view>& given,
+                std::set<std::string_view>& surnames, std::set<std::string_view>& givens) {
+  static const std::set<std::string_view> all(detail::firName.begin(), detail::firName.end());
+  for (std::size_t length : {3u, 6u}) {
+    if (name.size() <= length) continue;
+    const auto surname = all.find(name.substr(0, length));
+    const auto rest = given.find(name.substr(length));
+    if (surname == all.end() || rest == given.end()) continue;
+    surnames.insert(*surname);
+    givens.insert(*rest);
   }
+}
+
+TEST(UtilsExtendRandom, EveryEntryOfTheTablesIsDrawn) {
+  // Uniform draws reach every entry: 40,000 names give each surname about
+  // 140 chances, each woman's given name about 28 (missing one: below 1e-9).
+  Random::InitState(31);
+  std::set<std::string_view> surnames;
+  std::set<std::string_view> men;
+  std::set<std::string_view> women;
+  const std::set<std::string_view> manTable(detail::manSecond.begin(), detail::manSecond.end());
+  const std::set<std::string_view> womanTable(detail::womanSecond.begin(), detail::womanSecond.end());
+  for (int i = 0; i < 40'000; ++i) {
+    MarkSplits(UtilsExtend::RandomName(), manTable, surnames, men);
+    MarkSplits(UtilsExtend::RandomName(false), womanTable, surnames, women);
+  }
+  EXPECT_EQ(surnames.size(), detail::firName.size());
+  EXPECT_EQ(men.size(), detail::manSecond.size());
+  EXPECT_EQ(women.size(), detail::womanSecond.size());
 }
 
 TEST(UtilsExtendRandom, RandomNamesKeepToTheirTables) {

@@ -111,6 +111,37 @@ TEST_F(UtilsExtendTime, CurTimeOfSecondsRoundsHalvesToEven) {
   }
 }
 
+TEST_F(UtilsExtendTime, CurTimeOfMillsRoundsToTheNearestMillisecondHalvesToEven) {
+  ASSERT_EQ(clock().Now(), 0.0);
+  SetNowMillis(1'700'000'000'122);
+  struct Case {
+    double at;  // seconds on the manual clock
+    std::int64_t millis;
+  };
+  const Case cases[] = {
+      {0.0, 1'700'000'000'122},    {0.0004, 1'700'000'000'122}, {0.0005, 1'700'000'000'122},  // 122.5: even stays
+      {0.0006, 1'700'000'000'123}, {0.0015, 1'700'000'000'124},                              // 123.5: odd goes up
+      {0.0025, 1'700'000'000'124},  // 124.5
+  };
+  for (const auto& c : cases) {
+    clock().Set(c.at);
+    EXPECT_EQ(UtilsExtend::CurTimeOfMills(), c.millis) << c.at;
+  }
+}
+
+TEST_F(UtilsExtendTime, CurTimeOfSecondsRoundsTheExactTimeNotTheMilliseconds) {
+  ASSERT_EQ(clock().Now(), 0.0);
+  SetNowMillis(1'700'000'001'000);  // an odd second
+  clock().Set(0.4996);              // 0.4996 s after it: would be 0.500 s in whole milliseconds
+  EXPECT_EQ(UtilsExtend::CurTimeOfSeconds(), 1'700'000'001);
+  clock().Set(0.5);
+  EXPECT_EQ(UtilsExtend::CurTimeOfSeconds(), 1'700'000'002);
+  clock().Set(1.4999);
+  EXPECT_EQ(UtilsExtend::CurTimeOfSeconds(), 1'700'000'002);
+  clock().Set(1.5);  // 1'700'000'002.5: even stays
+  EXPECT_EQ(UtilsExtend::CurTimeOfSeconds(), 1'700'000'002);
+}
+
 TEST(UtilsExtendTimeWithoutEngine, NowIsTheSystemClock) {
   const auto system = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::system_clock::now().time_since_epoch())

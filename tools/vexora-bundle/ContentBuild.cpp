@@ -20,7 +20,9 @@
 #include "vexora/assets/BundleCache.h"
 #include "vexora/assets/Hash128.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/codec/Hex.h"
 #include "vexora/codec/Md5.h"
+#include "vexora/launcher/ContentSignature.h"
 #include "vexora/launcher/UpdateManifest.h"
 
 namespace vexora::bundletool {
@@ -347,6 +349,16 @@ void CheckOutput(const BuildOptions& options) {
                      ", so it is not an earlier build");
 }
 
+// The private key file: 64 hex digits, perhaps followed by a line break.
+std::vector<std::uint8_t> ReadSigningKey(const fs::path& file) {
+  std::vector<std::uint8_t> bytes = ReadBytes(file);
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+  std::optional<std::vector<std::uint8_t>> key = Hex::Decode(text);
+  if (!key || key->size() != 32) throw BuildError(file.string() + ": not a signing key (64 hex digits)");
+  return *key;
+}
+
 struct TempFolder {
   fs::path path;
   ~TempFolder() {
@@ -398,6 +410,14 @@ bool RunBuild(const BuildOptions& options, std::string& report, std::string& err
     }
     const std::string manifestText = update.ToJson();
     if (manifestText.empty()) throw BuildError("cannot write " + std::string(kManifestFile) + " (a bundle name is not UTF-8)");
+    std::optional<std::string> signatureText;
+    if (options.signingKey) {
+      std::map<std::string, ContentSignature::Digest> digests;
+      for (const auto& b : bundles) digests[b.name] = ContentSignature::DigestOf(b.bytes);
+      digests[kManifestBundle] = ContentSignature::DigestOf(*manifestBytes);
+      signatureText = ContentSignature::Create(ReadSigningKey(*options.signingKey), manifestText, digests, &reason);
+      if (!signatureText) throw BuildError("cannot sign the build: " + reason);
+    }
 
     // Everything is built; now write it beside the output and move it in.
     const fs::path out = fs::absolute(options.out);
@@ -413,6 +433,7 @@ bool RunBuild(const BuildOptions& options, std::string& report, std::string& err
     for (const auto& b : bundles) WriteBytes(platform / kManifestBundle / b.name, b.bytes);
     WriteBytes(platform / kManifestBundle / kManifestBundle, *manifestBytes);
     WriteBytes(platform / kManifestFile, manifestText);
+    if (signatureText) WriteBytes(platform / ContentSignature::kFileName, *signatureText);
 
     CheckOutput(options);
     fs::path old;
@@ -432,7 +453,7 @@ bool RunBuild(const BuildOptions& options, std::string& report, std::string& err
     if (!old.empty()) fs::remove_all(old, ec);
 
     report = "built " + std::to_string(bundles.size()) + " bundles, version " + std::to_string(options.version) +
-             ", into " + PlatformFolder(options, out).string() + "\n";
+             (signatureText ? ", signed," : "") + " into " + PlatformFolder(options, out).string() + "\n";
     for (const auto& [n, item] : *update.Items)
       report += "  " + n + "  " + item.Hash + "  crc " + std::to_string(item.CRC) + "  " + std::to_string(item.Size) +
                 " bytes\n";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vexora::bundletool {
@@ -19,6 +20,10 @@ struct BuildOptions {
   bool packageLayout = false;
   // Replace an output folder left by an earlier build.
   bool force = false;
+  // A file with the content signing private key (64 hex digits, as
+  // vexora-scripts keygen writes it): the build also writes
+  // UpdateManifest.sig (see vexora/launcher/ContentSignature.h).
+  std::optional<std::filesystem::path> signingKey;
 };
 
 // The folder that holds UpdateManifest.txt and AssetBundles/ inside `out`.

@@ -1,7 +1,7 @@
 // vexora-bundle: the content build. `build` turns a content folder into
 // bundles, the manifest bundle and UpdateManifest.txt; `list` shows what a
-// bundle holds. Exit status: 0 done, 1 bad input or a failed build, 2 bad
-// usage; every failure is one line on stderr.
+// bundle holds. Exit status: 0 done, 1 bad input or a failed build (one
+// line on stderr), 2 bad usage (the reason, then the usage, on stderr).
 
 #include <charconv>
 #include <cstdio>
@@ -20,6 +20,7 @@ using vexora::bundletool::BuildOptions;
 constexpr const char* kUsage =
     "Usage:\n"
     "  vexora-bundle build CONTENT_DIR --out DIR --version N [--layout server|package] [--force]\n"
+    "                      [--sign KEYFILE]\n"
     "  vexora-bundle list BUNDLE\n"
     "  vexora-bundle COMMAND --help\n"
     "\n"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
 
 constexpr const char* kBuildHelp =
     "Usage: vexora-bundle build CONTENT_DIR --out DIR --version N [--layout server|package] [--force]\n"
+    "                           [--sign KEYFILE]\n"
     "\n"
     "Builds every bundle folder of CONTENT_DIR and writes, in the update\n"
     "server's layout (the default, --layout server):\n"
@@ -59,6 +61,11 @@ constexpr const char* kBuildHelp =
     "  --version N      content version, a 32-bit signed integer\n"
     "  --layout L       server (default) or package\n"
     "  --force          replace DIR when it holds an earlier build\n"
+    "  --sign KEYFILE   also write UpdateManifest.sig beside UpdateManifest.txt: the\n"
+    "                   SHA-256 of the manifest and of every bundle file, signed with\n"
+    "                   the Ed25519 private key in KEYFILE (64 hex digits, as\n"
+    "                   vexora-scripts keygen writes it); the client checks it when\n"
+    "                   the build setting \"ContentSigningPublicKey\" is set\n"
     "  --help           this text\n"
     "\n"
     "Bad input (an unknown asset type, an unsafe bundle name, a missing dependency,\n"
@@ -72,8 +79,9 @@ constexpr const char* kListHelp =
     "order with its name and type, its sub-assets indented below it. For the\n"
     "manifest bundle it also prints each bundle's hash and dependencies.\n";
 
+// Bad usage: the reason, then the usage, on stderr.
 int Usage(const std::string& reason) {
-  std::fprintf(stderr, "vexora-bundle: %s (see vexora-bundle --help)\n", reason.c_str());
+  std::fprintf(stderr, "vexora-bundle: %s\n%s", reason.c_str(), kUsage);
   return 2;
 }
 
@@ -120,6 +128,10 @@ int Build(const std::vector<std::string_view>& args) {
       }
     } else if (a == "--force") {
       options.force = true;
+    } else if (a == "--sign") {
+      std::string_view v = value();
+      if (v.empty()) return Usage("--sign needs a key file");
+      options.signingKey = std::string(v);
     } else if (a.starts_with("-")) {
       return Usage("unknown option " + std::string(a));
     } else if (!haveContent) {

@@ -13,12 +13,14 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "vexora/core/BuildSettings.h"
@@ -117,17 +119,26 @@ std::vector<std::unique_ptr<GameServerListener>> StartListeners(GameServer& serv
 
 int main(int argc, char** argv) {
   Options options;
+  // Bad usage: the reason, then the usage, on stderr.
+  auto usage = [](const std::string& reason) {
+    std::cerr << "vexora-devserver: " << reason << "\n" << kUsage;
+    return 2;
+  };
+  if (argc < 2) return usage("give --settings FILE or --key KEY --iv IV");
   try {
     options = ParseOptions(argc, argv);
   } catch (const UsageError& e) {
-    std::cerr << "vexora-devserver: " << e.reason << " (see --help)\n";
-    return 2;
+    return usage(e.reason);
   }
   if (options.help) {
     std::cout << kUsage;
     return 0;
   }
 
+  if (std::error_code ec; options.settingsFile && !std::filesystem::exists(*options.settingsFile, ec)) {
+    std::cerr << "vexora-devserver: the settings file " << *options.settingsFile << " is missing\n";
+    return 2;
+  }
   std::mutex out;
   std::optional<GameServer> server;
   try {

@@ -1,13 +1,16 @@
 #include "LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <system_error>
+#include <type_traits>
 #include <sstream>
 #include <string_view>
 
 namespace vexora::launchtool {
 
-const char* const kUsage =
+const char* const kUsageHead =
     "Usage: vexora-launch --package DIR --data DIR [--update-url BASE] [--settings FILE]\n"
     "                     [--scenes DIR] [--json] [--auto-retry N] [--frames N | --seconds S]\n"
     "\n"
@@ -23,7 +26,7 @@ const char* const kUsage =
     "                    \"/download/kvnp/<AppVersion>\" is added, or that full base address;\n"
     "                    replaces the UpdateHost setting\n"
     "  --settings FILE   build settings (default: DIR/BuildSettings.json of --package)\n"
-    "  --scenes DIR      scene content (Update.json, main.json); default: the shipped scenes\n"
+    "  --scenes DIR      scene content (Update.json, main.json); default: the shipped scenes,\n"
     "  --json            one JSON event per line on stdout: progress, speed, error, dialog,\n"
     "                    scene, log, exit\n"
     "  --auto-retry N    answer the dialog \"OK\" N times, then \"Cancel\" (unattended runs)\n"
@@ -31,24 +34,48 @@ const char* const kUsage =
     "  --seconds S       or seconds to run once the main scene is there\n"
     "  --help            this text\n"
     "\n"
-    "Exit status: 0 the root object was created, 1 \"Cancel\", 2 bad options, 3 other failure.\n";
+    "Exit status: 0 the hot-update assembly was loaded and the root object created,\n"
+    "1 \"Cancel\", 2 bad options, 3 other failure (one line on stderr says why).\n";
 
 namespace {
 
+// A finite number of 0 or more ("nan" and "inf" parse, but are no length
+// of time).
 template <class T>
 T Number(std::string_view option, std::string_view text) {
   T value{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-    throw UsageError(std::string(option) + " needs a number of 0 or more, not \"" + std::string(text) + "\"");
+  bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 0;
+  if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+  if (!ok) throw UsageError(std::string(option) + " needs a number of 0 or more, not \"" + std::string(text) + "\"");
   return value;
+}
+
+// The shipped scenes: installed beside the tool (<prefix>/share/vexora/
+// scenes for <prefix>/bin/vexora-launch), else, when run from the build
+// folder, the source tree's.
+std::filesystem::path DefaultScenes() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (exe.parent_path() / VEXORA_LAUNCH_INSTALLED_SCENES).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return VEXORA_LAUNCH_SCENES;
 }
 
 }  // namespace
 
+std::string Usage() {
+  std::string text = kUsageHead;
+  const std::string marker = "the shipped scenes,\n";
+  text.insert(text.find(marker) + marker.size(), "                    " + DefaultScenes().string() + "\n");
+  return text;
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options o;
-  o.scenes = VEXORA_LAUNCH_SCENES;
+  o.scenes = DefaultScenes();
   bool havePackage = false;
   bool haveData = false;
   for (int i = 1; i < argc; ++i) {

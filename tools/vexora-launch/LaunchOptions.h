@@ -8,7 +8,8 @@
 
 namespace vexora::launchtool {
 
-extern const char* const kUsage;
+// The --help text, with the default scenes folder written in.
+std::string Usage();
 
 // A bad command line; the text is the one-line reason.
 class UsageError : public std::runtime_error {
@@ -30,7 +31,7 @@ struct Options {
 };
 
 // Throws UsageError. With neither --frames nor --seconds the main scene
-// runs for 60 frames.
+// runs for 60 frames. --seconds takes a finite number of 0 or more.
 Options ParseOptions(int argc, char** argv);
 
 // The whole file, or absent with the reason in *error.

@@ -12,8 +12,11 @@ namespace vexora::launchtool {
 
 class LaunchSettings {
  public:
-  // Throws std::runtime_error (unreadable file, or --update-url with a
-  // settings file that is not a JSON object).
+  // Checks the settings file first: a missing file, one that cannot be
+  // read as settings, and one without "AppVersion", "ScriptName" or (unless
+  // --update-url replaces it) "UpdateHost" throw, with a message that names
+  // the file as the user gave it (SettingsError or std::runtime_error; so
+  // does a copy that cannot be written, with the cause).
   static LaunchSettings Prepare(const Options& options);
   ~LaunchSettings();
   LaunchSettings(LaunchSettings&& other) noexcept;

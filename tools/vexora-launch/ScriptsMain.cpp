@@ -12,7 +12,8 @@
 //       DIR/<module>.bytes (the running build's metadata image of each
 //       module), each with its signature
 //
-// Exit status: 0 done, 1 failure, 2 bad usage; failures are one line on stderr.
+// Exit status: 0 done, 1 failure (one line on stderr), 2 bad usage (the
+// reason, then the usage, on stderr).
 
 #include <cstdint>
 #include <filesystem>
@@ -140,16 +141,18 @@ int Pack(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
-  if (command == "--help" || command == "-h" || command.empty()) {
+  if (command == "--help" || command == "-h") {
     std::cout << kUsage;
-    return command.empty() ? 2 : 0;
+    return 0;
   }
   try {
+    if (command.empty()) throw Failure{"no command", 2};
     if (command == "keygen") return Keygen(argc, argv);
     if (command == "pack") return Pack(argc, argv);
     throw Failure{"unknown command \"" + std::string(command) + "\"", 2};
   } catch (const Failure& f) {
     std::cerr << "vexora-scripts: " << f.reason << "\n";
+    if (f.status == 2) std::cerr << kUsage;
     return f.status;
   } catch (const std::exception& e) {
     std::cerr << "vexora-scripts: " << e.what() << "\n";

@@ -5,7 +5,8 @@
 // Prints "listening http 127.0.0.1:PORT" once it listens, then one line per
 // request ("GET /path 200"). Runs until SIGINT or SIGTERM.
 //
-// Exit status: 0 after a signal, 1 when it cannot listen, 2 bad usage.
+// Exit status: 0 after a signal, 1 when it cannot listen, 2 bad usage (the
+// reason, then the usage, on stderr).
 
 #include <httplib.h>
 #include <signal.h>
@@ -28,9 +29,15 @@ constexpr const char* kUsage =
     "  --port N     port; 0 (the default) takes a free one\n"
     "Prints \"listening http 127.0.0.1:PORT\" once listening, then one line per request.\n";
 
+int Usage(const std::string& reason) {
+  std::cerr << "vexora-update-server: " << reason << "\n" << kUsage;
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc < 2) return Usage("--root DIR is required");
   std::string root;
   int port = 0;
   for (int i = 1; i < argc; ++i) {
@@ -39,28 +46,20 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
-    if (i + 1 >= argc) {
-      std::cerr << "vexora-update-server: " << arg << " needs a value (see --help)\n";
-      return 2;
-    }
+    if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
     const std::string_view value = argv[++i];
     if (arg == "--root") {
       root = value;
     } else if (arg == "--port") {
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
-      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-        std::cerr << "vexora-update-server: --port needs a port number 0..65535 (see --help)\n";
-        return 2;
-      }
+      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535)
+        return Usage("--port needs a port number 0..65535");
     } else {
-      std::cerr << "vexora-update-server: unknown option \"" << arg << "\" (see --help)\n";
-      return 2;
+      return Usage("unknown option \"" + std::string(arg) + "\"");
     }
   }
-  if (root.empty() || !std::filesystem::is_directory(root)) {
-    std::cerr << "vexora-update-server: --root needs an existing folder (see --help)\n";
-    return 2;
-  }
+  if (root.empty()) return Usage("--root DIR is required");
+  if (!std::filesystem::is_directory(root)) return Usage("--root needs an existing folder, not \"" + root + "\"");
 
   // Signals are taken by sigwait below; every thread inherits the mask.
   std::signal(SIGINT, SIG_DFL);

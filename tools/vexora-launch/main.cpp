@@ -4,9 +4,12 @@
 // OK/Cancel prompt, or answered by --auto-retry), then runs the main scene
 // and the hot-update scripts for a while.
 //
-// Exit status: 0 the main scene's root object "Canvas" was created; 1 the
-// player chose "Cancel"; 2 bad options; 3 the start failed otherwise (bad
-// settings or scenes, or the main scene came without its root object).
+// Exit status: 0 the hot-update assembly was loaded and the main scene's
+// root object "Canvas" was created; 1 the player chose "Cancel"; 2 bad
+// options (the reason, then the usage, on stderr); 3 the start failed
+// otherwise (bad or missing settings or scenes, a missing or refused
+// hot-update assembly, or a main scene without its root object), with one
+// line on stderr that says why.
 
 #include <charconv>
 #include <cstdio>
@@ -120,11 +123,20 @@ int Run(const Options& options) {
   });
 
   int status = 0;
+  std::string why;
   if (cancelled) {
     status = 1;
-  } else if (GameObject::Find(HotUpdate::RootPrefabName) == nullptr) {
-    events.Failure("the main scene has no root object \"" + HotUpdate::RootPrefabName + "\"");
+  } else if (!HotUpdate::mainAssembly) {
+    why = HotUpdate::assemblyProblem.empty() ? "the hot-update assembly was not loaded"
+                                             : "the hot-update assembly was not loaded: " + HotUpdate::assemblyProblem;
     status = 3;
+  } else if (GameObject::Find(HotUpdate::RootPrefabName) == nullptr) {
+    why = "the main scene has no root object \"" + HotUpdate::RootPrefabName + "\"";
+    status = 3;
+  }
+  if (!why.empty()) {
+    events.Failure(why);
+    if (options.json) std::cerr << "vexora-launch: " << why << "\n";
   }
   HotUpdate::scriptHost = nullptr;
   events.Exit(status);
@@ -138,11 +150,11 @@ int main(int argc, char** argv) {
   try {
     options = ParseOptions(argc, argv);
   } catch (const UsageError& e) {
-    std::cerr << "vexora-launch: " << e.what() << " (see --help)\n";
+    std::cerr << "vexora-launch: " << e.what() << "\n" << Usage();
     return 2;
   }
   if (options->help) {
-    std::cout << kUsage;
+    std::cout << Usage();
     return 0;
   }
   try {

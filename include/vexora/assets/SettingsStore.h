@@ -4,10 +4,15 @@
 // returns, so a process killed right after it loses nothing.
 //
 // Keys and values are arbitrary UTF-8 texts. Failures never throw: opening
-// failures (an unopenable path, a file that is not a database) and failed
-// operations are logged at error level; a failed read gives the default, a
-// failed write gives false. A store that failed to open logs once, when it
-// is opened, and then answers every call that way.
+// failures (an unopenable path) and failed operations are logged at error
+// level; a failed read gives the default, a failed write gives false. A
+// store that failed to open logs once, when it is opened, and then answers
+// every call that way.
+//
+// A file that is not a database (or is damaged past opening) is not left
+// in the way: it is moved aside with its journal files, to
+// "<file>.damaged-<UTC time>" (e.g. settings.db.damaged-20261225T013005Z),
+// a new empty store is made in its place, and one error line says so.
 //
 // Not thread-safe: use one store from one thread at a time. Several stores
 // may open the same file; a write waits up to one second for another
@@ -41,8 +46,10 @@ class SettingsStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
- private:
+  // Internal: the open database (defined in the .cpp).
   struct Impl;
+
+ private:
   std::filesystem::path path_;
   std::unique_ptr<Impl> impl_;
 };

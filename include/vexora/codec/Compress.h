@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vexora/codec/GZip.h"
+
 namespace vexora {
 
 class Compress {
@@ -21,16 +23,18 @@ class Compress {
   static std::vector<std::uint8_t> CompressData(std::span<const std::uint8_t> data);
 
   // The bytes inside the GZip stream `data` (every member, in order).
-  // Throws for an empty, truncated or corrupt stream, or one followed by
-  // bytes that are not another member.
-  static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data);
+  // Throws for an empty, truncated or corrupt stream, one followed by bytes
+  // that are not another member, or one whose content is longer than
+  // `maxOutput` bytes (see GZip::Decompress).
+  static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data,
+                                              std::size_t maxOutput = GZip::kDefaultMaxOutput);
 
   // Base64 text of CompressData of the text's bytes.
   static std::string CompressString(std::string_view str);
 
   // The text inside a CompressString text, read as UTF-8 (ill-formed bytes
-  // become U+FFFD).
-  static std::string DecompressString(std::string_view str);
+  // become U+FFFD); at most `maxOutput` bytes of it, as Decompress.
+  static std::string DecompressString(std::string_view str, std::size_t maxOutput = GZip::kDefaultMaxOutput);
 };
 
 }  // namespace vexora

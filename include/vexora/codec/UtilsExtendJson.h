@@ -10,9 +10,18 @@
 // Texts are std::string, std::string_view and C strings (char arrays and
 // char pointers; a null char pointer is absent).
 //
-// Serialising uses the library's default settings (compact, object keys
-// sorted), except that a text which is not valid UTF-8 is
-// written with U+FFFD in place of each ill-formed part instead of throwing.
+// Serialising is compact and keeps object members in the order they are
+// written (the order of a type's to_json, of VEXORA_JSON_FIELDS fields;
+// a std::map's own order), and a text which is not valid UTF-8 is written
+// with U+FFFD in place of each ill-formed part instead of throwing.
+// Declare a record's fields with VEXORA_JSON_FIELDS (below) or write its
+// to_json for nlohmann::ordered_json (or templated over the JSON type): a
+// to_json written only for nlohmann::json, as this library version's
+// NLOHMANN_DEFINE_TYPE_* macros write it, goes through nlohmann::json,
+// whose objects sort their keys.
+//
+// Parsing is bounded in depth (ParseJsonBounded): the texts come from files
+// and servers.
 
 #include <cstddef>
 #include <exception>
@@ -24,7 +33,24 @@
 #include <type_traits>
 #include <utility>
 
+#include "vexora/core/JsonBounds.h"
 #include "vexora/core/Logger.h"
+
+// to_json and from_json of a record's fields, in the order given, for both
+// nlohmann::json and nlohmann::ordered_json; use it where the type is
+// declared (its namespace), like NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE. Every
+// field is required when decoding.
+#define VEXORA_JSON_FIELDS(Type, ...)                                                                     \
+  template <class BasicJsonType,                                                                          \
+            nlohmann::detail::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0> \
+  void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {                             \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                               \
+  }                                                                                                       \
+  template <class BasicJsonType,                                                                          \
+            nlohmann::detail::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0> \
+  void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {                           \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                             \
+  }
 
 namespace vexora::UtilsExtend {
 
@@ -89,6 +115,9 @@ std::string EncodeObject(const T& obj) {
     return obj != nullptr ? std::string(obj) : std::string("null");
   } else if constexpr (json_detail::Nullable<D>::value) {
     return obj ? EncodeObject(*obj) : std::string("null");
+  } else if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
+    const nlohmann::ordered_json json = obj;
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   } else {
     const nlohmann::json json = obj;
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -117,7 +146,7 @@ std::string ToJson(const T& obj) {
 template <class T>
 T DecodeJson(std::string_view json) {
   try {
-    return json_detail::FromJson<T>(nlohmann::json::parse(json));
+    return json_detail::FromJson<T>(ParseJsonBounded<nlohmann::json>(json));
   } catch (const std::exception& e) {
     Logger::Error(std::string(e.what()).append(json));
     return T{};

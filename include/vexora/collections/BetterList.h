@@ -70,15 +70,16 @@ class BetterList {
   const T& operator[](int i) const { return buffer[CheckedSlot(i)]; }
 
   // Walks the slots from 0 while the index is below `size`, reading `size`
-  // and `buffer` afresh at each step, so items added during the walk are
-  // visited and a Clear() ends it. Nothing when there is no buffer at the
-  // start. Cannot be restarted.
+  // and `buffer` afresh at each step (not when the enumerator is made), so
+  // items added before the first step or during the walk are visited and a
+  // Clear() ends it; nothing while there is no buffer. Once MoveNext has
+  // returned false it stays false: a walk cannot be restarted.
   class Enumerator {
    public:
-    explicit Enumerator(BetterList& list) : list_(&list), live_(!list.buffer.empty()) {}
+    explicit Enumerator(BetterList& list) : list_(&list) {}
     bool MoveNext() {
-      if (!live_ || index_ + 1 >= list_->size) {
-        live_ = false;
+      if (done_ || list_->buffer.empty() || index_ + 1 >= list_->size) {
+        done_ = true;
         return false;
       }
       ++index_;
@@ -89,7 +90,7 @@ class BetterList {
    private:
     BetterList* list_;
     int index_ = -1;
-    bool live_;
+    bool done_ = false;
   };
   Enumerator GetEnumerator() { return Enumerator(*this); }
 
@@ -98,21 +99,20 @@ class BetterList {
   class Iterator {
    public:
     using Owner = std::conditional_t<Const, const BetterList, BetterList>;
-    Iterator(Owner& list, bool live) : list_(&list), live_(live) {}
+    explicit Iterator(Owner& list) : list_(&list) {}
     decltype(auto) operator*() const { return (*list_)[index_]; }
     Iterator& operator++() {
       ++index_;
       return *this;
     }
-    bool operator==(std::default_sentinel_t) const { return !live_ || index_ >= list_->size; }
+    bool operator==(std::default_sentinel_t) const { return list_->buffer.empty() || index_ >= list_->size; }
 
    private:
     Owner* list_;
     int index_ = 0;
-    bool live_;
   };
-  Iterator<false> begin() { return {*this, !buffer.empty()}; }
-  Iterator<true> begin() const { return {*this, !buffer.empty()}; }
+  Iterator<false> begin() { return Iterator<false>(*this); }
+  Iterator<true> begin() const { return Iterator<true>(*this); }
   std::default_sentinel_t end() const { return {}; }
 
   // Grows, with `capacity` as the minimum, when there is no buffer or it is

@@ -10,7 +10,8 @@
 //   "NetKey", "NetIV"         8 ASCII characters -> 8 bytes
 //   "DesKey", "DesIV"         16 hex digits -> 8 bytes
 //   "AOTMetaAssemblyNames"    array of texts
-//   "ScriptSigningPublicKey"  hex digits (an even number) -> bytes
+//   "ScriptSigningPublicKey"  64 hex digits -> a 32-byte Ed25519 public key,
+//                             not a small-order point; "" means no key
 //
 // Every known key is checked when the settings are loaded or set, so a value
 // that is present is well-formed. Unknown keys are ignored (their texts stay
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,11 @@ class BuildSettings {
   Bytes8 DesKey() const;
   Bytes8 DesIV() const;
   std::vector<std::uint8_t> ScriptSigningPublicKey() const;
+
+  // True for the encoding of a point of small order (1, 2, 4 or 8) on
+  // Ed25519's curve: under such a public key the all-zero signature and
+  // other forgeries verify, so no such key is taken.
+  static bool IsSmallOrderSigningKey(std::span<const std::uint8_t> key);
 
   // Never throws: kDefaultGameServerPort when absent.
   int GameServerPort() const;

@@ -26,7 +26,11 @@ class Clock {
 class WallClock {
  public:
   virtual ~WallClock() = default;
+  // Whole milliseconds, truncated.
   virtual std::int64_t UnixMillis() const = 0;
+  // The same time in nanoseconds, for callers that round; clocks without a
+  // finer reading give whole milliseconds.
+  virtual std::int64_t UnixNanos() const { return UnixMillis() * 1'000'000; }
 };
 
 class RealClock final : public Clock {
@@ -42,6 +46,7 @@ class RealClock final : public Clock {
 class SystemWallClock final : public WallClock {
  public:
   std::int64_t UnixMillis() const override;
+  std::int64_t UnixNanos() const override;
 };
 
 // Time moves only when the test says so. Sleepers wake when Advance() passes
@@ -52,6 +57,8 @@ class ManualClock final : public Clock, public WallClock {
   double Now() const override;
   bool SleepUntil(double deadline, std::stop_token stop) override;
   std::int64_t UnixMillis() const override;
+  // unix_origin_ms + Now(), to the nearest nanosecond.
+  std::int64_t UnixNanos() const override;
 
   void Advance(double seconds);
   void Set(double seconds);  // must not go backwards

@@ -21,6 +21,9 @@
 //      (unloaded event of the old scene, then the new scene's objects wake,
 //      then its loaded event), then [EndOfFrame] (the task scheduler), then
 //      a requested quit (OnApplicationQuit).
+// Within FixedUpdate, Update and LateUpdate, components run by their type's
+// ExecutionOrder, then in the order they joined the pass. Every entry point
+// runs on the thread that made the engine (checked, see Check.h).
 // Components added during a pass join it from the next frame; a new
 // component's first FixedUpdate comes after its Start, so not in the frame
 // of its Start. Exceptions thrown from a moment, a routine or a system are

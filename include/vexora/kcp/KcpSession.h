@@ -111,6 +111,11 @@ class KcpSession {
   // sends and acknowledgements on the wire at once.
   void Flush(std::uint32_t nowMs);
 
+  // True when the next flush has something to say besides data:
+  // acknowledgements, a window probe, or the report that our window has
+  // reopened after a read (the peer stopped sending and waits for it).
+  bool ControlPending() const { return probeTell_ || probeAsk_ || !ackList_.empty(); }
+
   // Segment data becomes mtu - 24 bytes; applies to segments made after the
   // call. mtu must be at least 50: kErrInvalidArgument otherwise.
   int SetMtu(std::uint32_t mtu);
@@ -171,6 +176,8 @@ class KcpSession {
 
   void AckedUpTo(std::uint32_t una);
   void Acked(std::uint32_t sn);
+  // Sent, not yet acknowledged, and still held for resending.
+  bool InFlight(std::uint32_t sn) const;
   void CountSkippedBy(std::uint32_t sn, std::uint32_t ts);
   void MeasureRtt(std::int32_t rtt);
   void ShrinkSendBuffer();
@@ -203,7 +210,9 @@ class KcpSession {
   std::uint32_t rcvWnd_ = kDefaultWindow;
   std::uint32_t rmtWnd_ = kDefaultWindow;
   std::uint32_t cwnd_ = 1;
-  std::uint64_t incr_ = 0;  // congestion avoidance: window in bytes
+  // Congestion avoidance: the window in bytes, one MSS like cwnd_ at the
+  // start (SetMtu keeps the two in step).
+  std::uint64_t incr_ = kDefaultMtu - kHeaderSize;
   bool probeAsk_ = false;   // send a window ask at the next flush
   bool probeTell_ = false;  // send our window at the next flush
   std::uint32_t probeWait_ = 0;

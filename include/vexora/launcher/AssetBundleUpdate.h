@@ -21,7 +21,9 @@
 // package (which fills the bundle cache by the packaged hashes) and compared
 // against L, so only bundles changed since the package was built are
 // downloaded. A cached text that is not a manifest counts as none. The
-// manifest is stored only after all its bundles were loaded.
+// manifest is stored only after all its bundles were loaded, and only when
+// the bundle cache holds every one of them (a full disk leaves it unstored,
+// logged, so the next start loads again rather than trusting the cache).
 //
 // The retry loop: every fetch or load step runs until it succeeds. A failed
 // attempt writes its error to the error log and (except where a step says
@@ -33,6 +35,23 @@
 // dependency without an entry in Items, a bundle cache without a folder, a
 // manifest text that is not a manifest) are reported the same way, with a
 // text that says what is wrong, and retried at the gate; they never crash.
+// A manifest is usable only when it lists bundles, among them "scripts_p"
+// and "prefab_p" (HotUpdate::ScriptPackage, PrefabPackage): one without
+// them is refused like a malformed one, so it is never loaded or cached.
+// A packaged bundle that fails goes to the server without a report; if the
+// server fails too, that is reported (so the player is asked before each
+// further attempt).
+//
+// Content signing (see ContentSignature.h): with the build setting
+// "ContentSigningPublicKey", every manifest is fetched with the
+// UpdateManifest.sig beside it, and is refused (reported, fetched again at
+// the gate) unless the signature verifies and matches its text; every
+// bundle loaded is checked against the signed digest (the bundle cache's
+// copy is hashed) and refused the same way, its cached copy removed. The
+// cached manifest's signature is kept in the settings store under
+// "VersionSignature" (the empty text without signing); a cached manifest
+// whose stored signature does not verify is not used. Without the setting
+// nothing of this happens.
 //
 // Bundle names from manifests are outside input: each goes through
 // BundleCache::IsSafeName before it is joined to any folder or address. A
@@ -137,8 +156,9 @@ class AssetBundleUpdate {
   // the registry (keeping taken assets), then loads every bundle of the
   // manifest from the packaged bundles folder after its dependencies. Its
   // failures go to the server without a report; only a manifest bundle that
-  // cannot be loaded or lacks its dependency manifest, and a dependency
-  // without an entry in the manifest's Items, reach onException.
+  // cannot be loaded or lacks its dependency manifest, a dependency without
+  // an entry in the manifest's Items, and a bundle that the server refuses
+  // too, reach onException.
   Routine LoadLocalPackage(UpdateManifest manifest, UpdateCallback onUpdate, CompleteCallback onComplete,
                            ExceptionCallback onException);
   // Loads every dependency of the item that the dependency manifest names
@@ -159,8 +179,9 @@ class AssetBundleUpdate {
                            ExceptionCallback onException);
 
   // Fetches `path` (address or local path) and reads it as a manifest,
-  // retrying until it is a manifest with safe bundle names; the callback
-  // receives it. Fetch failures report the request's error; a text that is
+  // retrying until it is a usable manifest (safe bundle names, the scripts
+  // and the root template, and with content signing a matching signature
+  // from the UpdateManifest.sig beside it); the callback receives it. Fetch failures report the request's error; a text that is
   // not a usable manifest is written to the error log and reported with
   // the reason. A callback that throws is logged with the text and ends
   // the routine.

@@ -20,7 +20,8 @@
 // left out; the update runs all the same.
 //
 // Log lines: error  updateUrl + "-reason:" + error      each failure
-//            info   "load Assembly"                      the assembly was handed over
+//            info   "load Assembly"                      the host loaded the assembly
+//                   (a refused one: the host's error line, and assemblyProblem)
 //            info   name + " mode:" + mode + " result:" + code   each metadata image
 //                   (error level when the host refused it)
 //            error  name + ": missing or bad signature, not loaded"
@@ -62,6 +63,10 @@ class HotUpdate : public Behaviour {
   // The loaded hot-update assembly; absent until the boot-scene hook loaded
   // one (and absent when the host refused it).
   static std::shared_ptr<const Assembly> mainAssembly;
+  // Why the boot-scene hook left mainAssembly absent (no scripts bundle, no
+  // host, no such asset, or the host's refusal); empty once it is loaded
+  // and before the hook has acted.
+  static std::string assemblyProblem;
   // The host the boot-scene hook hands the scripts to. Not owned: the
   // shell sets it before the boot scene opens and keeps it alive for the
   // process. Without one the hook logs an error and loads nothing.

@@ -8,18 +8,21 @@
 // Reading maps members by exact name; missing members (and members whose
 // value is null) keep their defaults, unknown members are ignored. Anything
 // else that does not fit the records (not an object, a text where a number
-// belongs, a number out of range or with a fraction, an entry that is not an
-// object) makes the text not a manifest.
+// belongs, a number out of the range of its property or with a fraction, a
+// negative Size, an entry that is not an object, nesting deeper than
+// kMaxJsonDepth) makes the text not a manifest.
 //
 // The cached manifest (the last one whose bundles were all loaded) is kept
 // in the settings store under CacheKey; the empty text there means none.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +34,9 @@ class SettingsStore;
 
 class UpdateManifest {
  public:
-  // Entries by bundle name, kept in insertion order. Lookups are linear;
-  // a manifest holds hundreds of bundles at most.
+  // Entries by bundle name, kept in insertion order, with a hash index:
+  // lookups and insertions take constant time, so manifests of 100,000
+  // bundles read and compare in linear time.
   class ItemMap {
    public:
     using value_type = std::pair<std::string, UpdateItem>;
@@ -43,6 +47,10 @@ class UpdateManifest {
     ItemMap(std::initializer_list<value_type> entries);
 
     std::size_t size() const { return entries_.size(); }
+    void reserve(std::size_t count) {
+      entries_.reserve(count);
+      index_.reserve(count);
+    }
     bool empty() const { return entries_.empty(); }
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
@@ -57,10 +65,17 @@ class UpdateManifest {
     // entry. Returns whether an entry was appended.
     bool insert_or_assign(std::string name, UpdateItem item);
 
-    bool operator==(const ItemMap&) const = default;
+    // Equal when the same entries stand in the same order.
+    bool operator==(const ItemMap& other) const { return entries_ == other.entries_; }
 
    private:
+    struct NameHash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     std::vector<value_type> entries_;
+    // Name -> position in entries_.
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
   };
 
   static constexpr std::string_view CacheKey = "Version";

@@ -6,12 +6,14 @@
 //
 // A short lock rather than a lock-free queue: the lock-free queue's
 // fence-based hand-over cannot be followed by ThreadSanitizer, which then
-// reports races inside it, and the network code must stay checkable. Each
-// operation holds the lock for a few instructions.
+// reports races inside it, and the network code must stay checkable. The
+// batch operations move any number of items under one lock, so a producer
+// and a consumer that work in batches meet once per batch, not per item.
 
 #include <cstddef>
-#include <deque>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace vexora {
 
@@ -22,13 +24,22 @@ class PointerQueue {
   PointerQueue& operator=(const PointerQueue&) = delete;
 
   void Enqueue(void* item);
+  // Appends all of `items`, in order, under one lock.
+  void EnqueueMany(std::span<void* const> items);
   // The oldest item; false when the queue is empty.
   bool TryDequeue(void*& item);
+  // Moves up to `max` of the oldest items, in order, to the end of `out`.
+  // Returns how many were moved.
+  std::size_t DequeueMany(std::vector<void*>& out, std::size_t max);
   std::size_t Size() const;
 
  private:
+  void CompactLocked();
+
   mutable std::mutex mutex_;
-  std::deque<void*> items_;
+  // items_[head_..] are queued; the consumed front is dropped in bulk.
+  std::vector<void*> items_;
+  std::size_t head_ = 0;
 };
 
 }  // namespace vexora

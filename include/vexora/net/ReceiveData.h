@@ -8,8 +8,10 @@
 // thread and returned on the main thread. It lives for the whole process,
 // so a record may be returned at any time, even during exit.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "vexora/net/PointerQueue.h"
@@ -40,10 +42,38 @@ struct ReceiveData {
     if (record != nullptr) Pool().Enqueue(record);
   }
 
+  // Appends `count` records to `out`: as many as the pool holds, taken
+  // under one lock, and new ones for the rest.
+  static void GetMany(std::size_t count, std::vector<ReceiveData*>& out) {
+    const std::size_t start = out.size();
+    std::vector<void*>& taken = Scratch();
+    taken.clear();
+    Pool().DequeueMany(taken, count);
+    out.reserve(start + count);
+    for (void* item : taken) out.push_back(static_cast<ReceiveData*>(item));
+    while (out.size() - start < count) out.push_back(new ReceiveData());
+  }
+
+  // Puts every record of `records` back under one lock; as Return.
+  static void ReturnMany(std::span<ReceiveData* const> records) {
+    if (records.empty()) return;
+    std::vector<void*>& items = Scratch();
+    items.assign(records.begin(), records.end());
+    std::erase(items, nullptr);
+    Pool().EnqueueMany(items);
+  }
+
   // Records waiting in the pool.
   static std::size_t PoolSize() { return Pool().Size(); }
 
  private:
+  // Per thread, so the pointer conversions above allocate only while the
+  // batches grow.
+  static std::vector<void*>& Scratch() {
+    thread_local std::vector<void*> scratch;
+    return scratch;
+  }
+
   static PointerQueue& Pool() {
     // Never destroyed: records may come back while static objects die.
     static PointerQueue* const pool = new PointerQueue();

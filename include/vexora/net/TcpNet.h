@@ -20,6 +20,14 @@
 // callbacks there. The failure flag, the heartbeat count, the background
 // flag and the stored connected callback are atomics.
 //
+// Hostile or broken servers. A frame length of 1 to 3 (no room for the
+// message id) breaks the stream: the connection counts as lost, as after a
+// read of zero bytes. While more than 65,536 records or 4 MiB of payload
+// wait undispatched, the I/O thread stops reading, so TCP's flow control
+// holds a flooding server back; it reads again once half of that has been
+// dispatched. At most 8 MiB of sends may wait for a server that does not
+// read; a send past that marks the connection failed.
+//
 // Each socket carries a generation. Closing a socket (closeSocket,
 // Reconnect) moves the client to a new generation, so completions and
 // heartbeats of a socket that has since been closed are ignored and never
@@ -154,7 +162,10 @@ class TcpNet : public WireFormat, public std::enable_shared_from_this<TcpNet> {
 //   5. four or more heartbeats unanswered: close the socket, leave the
 //      client (the component then idles until SetTcp) and report;
 //   6. note that it was connected and call `connected` once, if stored;
-//   7. dispatch every queued record, in arrival order: a heartbeat answer
+//   7. dispatch, in arrival order, the records queued when this step began
+//      (later arrivals wait for the next frame), stopping early once the
+//      step has spent 8 ms by the engine's clock (the rest, in order, go
+//      first next frame): a heartbeat answer
 //      resets HeartBeatNoReply; any other id goes to its handler, or is
 //      dropped with the warning "消息id ->{id} 没有注册".
 // Reporting clears the failure flag, resets HeartBeatNoReply and calls the

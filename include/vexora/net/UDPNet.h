@@ -21,8 +21,17 @@
 // Connected means opened: the link reports itself connected from a
 // successful open, before any answer. A lost server shows through four
 // unanswered heartbeats (about 76 s), a failed send, a frame too large for
-// the reassembly buffer, or the KCP core giving the link up as dead; the
-// Updater then fires `disconnected` once.
+// the reassembly buffer, a frame length of 1 to 3 (no room for the id: the
+// stream is broken), more than 8 MiB of sends waiting for the server's
+// window, or the KCP core giving the link up as dead; the Updater then
+// fires `disconnected` once.
+//
+// While more than 65,536 records or 4 MiB of payload wait undispatched, the
+// receive thread leaves the stream in the link (still acknowledging what
+// arrives), so the link's receive window closes and holds the server back;
+// it reads again once half of that has been dispatched, and the reopened
+// window is reported at once. When nothing can be read, the receive thread
+// waits up to 5 ms for a datagram, waking as soon as one arrives.
 
 #include <atomic>
 #include <cstddef>
@@ -58,6 +67,9 @@ class UDPNet final : public WireFormat, public std::enable_shared_from_this<UDPN
 
   // Size of one read from the link (`buffer_cache`).
   static constexpr std::size_t kReadSize = 1200;
+  // Names of each connection's two threads (as the system shows them).
+  static constexpr const char* kHeartBeatThreadName = "udpnet-beat";
+  static constexpr const char* kReceiveThreadName = "udpnet-recv";
 
   // Makes a client for addr:port (the port cut to its low 16 bits), attaches
   // a new Updater to the object of `trans` and connects. `connected` is
@@ -135,7 +147,9 @@ class UDPNet final : public WireFormat, public std::enable_shared_from_this<UDPN
 //   5. more than three heartbeats unanswered: report, close the client
 //      (CloseAll) and stop; the component keeps serving it;
 //   6. note that it was connected and call `connected` once, if stored;
-//   7. dispatch every queued record, in arrival order: a heartbeat answer
+//   7. dispatch, in arrival order, the records queued when this step began,
+//      stopping early once it has spent 8 ms by the engine's clock (the
+//      rest wait, in order, for the next frame): a heartbeat answer
 //      (id 10) resets HeartBeatNoReply of the client's current Updater and
 //      reaches no handler; any other id goes to its handler, or is dropped
 //      with the warning "消息id ->{id} 没有注册".

@@ -27,19 +27,18 @@
 #include <string_view>
 #include <vector>
 
+#include "vexora/codec/Ed25519.h"
+
 namespace vexora {
 
 class ScriptSigning {
  public:
-  static constexpr std::size_t kPrivateKeySize = 32;
-  static constexpr std::size_t kPublicKeySize = 32;
-  static constexpr std::size_t kSignatureSize = 64;
+  static constexpr std::size_t kPrivateKeySize = Ed25519::kPrivateKeySize;
+  static constexpr std::size_t kPublicKeySize = Ed25519::kPublicKeySize;
+  static constexpr std::size_t kSignatureSize = Ed25519::kSignatureSize;
   static constexpr std::string_view kSignatureSuffix = ".sig";
 
-  struct KeyPair {
-    std::vector<std::uint8_t> privateKey;
-    std::vector<std::uint8_t> publicKey;
-  };
+  using KeyPair = Ed25519::KeyPair;
 
   // A fresh key pair; absent (logged) only when the crypto library fails.
   static std::optional<KeyPair> GenerateKeyPair();
@@ -53,7 +52,8 @@ class ScriptSigning {
   static std::optional<std::vector<std::uint8_t>> SignMetadataImage(std::span<const std::uint8_t> privateKey,
                                                                      std::span<const std::uint8_t> bytes);
 
-  // True only for a well-formed public key and a signature made by its
+  // True only for a well-formed public key that is not a small-order point
+  // (BuildSettings::IsSmallOrderSigningKey) and a signature made by its
   // private key over exactly these bytes, for this kind of asset. Logs
   // nothing: the caller reports a refusal.
   static bool VerifyAssembly(std::span<const std::uint8_t> publicKey, std::span<const std::uint8_t> bytes,

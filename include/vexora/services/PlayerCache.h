@@ -13,16 +13,21 @@
 //   double                       shortest text that reads back  double
 //                                to the same value ("1.5",
 //                                "1E+21", "NaN", "-Infinity")
-//   char (one byte)              that character                 exactly one char
+//   char16_t (a UTF-16 code      that character in UTF-8        exactly one
+//     unit, "中")                                               character of the
+//                                                               16-bit range
 //   32-bit unsigned              decimal                        32-bit unsigned
 //   64-bit unsigned              decimal                        64-bit unsigned
 //   bool                         "True" / "False"               true/false, any case
 //
 // Numbers use "." whatever the locale. Reading trims surrounding white space
-// (not for char) and accepts a leading "+"; a text that does not read as the
-// type, or is out of its range, gives 0, '\0' or false, without an error.
+// (not for char16_t) and accepts a leading "+"; a text that does not read as
+// the type, or is out of its range, gives 0, u'\0' or false, without an
+// error. A lone surrogate (U+D800..U+DFFF) is no character and is refused
+// with std::invalid_argument "Not support this type U+D800" (its code).
 //
-// Any other type (arrays, containers, 8- and 16-bit integers, enums, ...)
+// Any other type (arrays, containers, char and the other 8- and 16-bit
+// integers, enums, ...)
 // is refused at run time: std::invalid_argument with the message
 // "Not support this type {0}", and nothing is written. When storing, {0} is
 // the value's text where the type has one (ToText: numbers, enums, types
@@ -60,13 +65,13 @@ class PlayerCache {
     using V = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<V, bool>) {
       return Row::Bool;
-    } else if constexpr (std::is_same_v<V, char>) {
+    } else if constexpr (std::is_same_v<V, char16_t>) {
       return Row::Char;
     } else if constexpr (std::is_same_v<V, float>) {
       return Row::Float;
     } else if constexpr (std::is_same_v<V, double>) {
       return Row::Double;
-    } else if constexpr (std::is_same_v<V, wchar_t> || std::is_same_v<V, char8_t> || std::is_same_v<V, char16_t> ||
+    } else if constexpr (std::is_same_v<V, char> || std::is_same_v<V, wchar_t> || std::is_same_v<V, char8_t> ||
                          std::is_same_v<V, char32_t>) {
       return Row::None;
     } else if constexpr (std::is_integral_v<V> && (sizeof(V) == 4 || sizeof(V) == 8)) {
@@ -106,7 +111,9 @@ class PlayerCache {
   template <class T>
   static std::string TypeName() {
     using V = std::remove_cv_t<T>;
-    if constexpr (std::is_same_v<V, signed char>)
+    if constexpr (std::is_same_v<V, char>)
+      return "char";
+    else if constexpr (std::is_same_v<V, signed char>)
       return "signed char";
     else if constexpr (std::is_same_v<V, unsigned char>)
       return "unsigned char";
@@ -142,7 +149,9 @@ class PlayerCache {
   static int ParseInt32(std::string_view text);
   static unsigned ParseUInt32(std::string_view text);
   static unsigned long long ParseUInt64(std::string_view text);
-  static char ParseChar(std::string_view text);
+  // The UTF-8 text of `c`; refuses a lone surrogate.
+  static std::string CharText(char16_t c);
+  static char16_t ParseChar(std::string_view text);
   static bool ParseBool(std::string_view text);
 };
 
@@ -159,7 +168,7 @@ void PlayerCache::StoreInHost(std::string_view key, const T& value) {
   } else if constexpr (row == Row::Float || row == Row::Double) {
     Write(key, ToText(static_cast<double>(value)));
   } else if constexpr (row == Row::Char) {
-    Write(key, std::string_view(&value, 1));
+    Write(key, CharText(value));
   } else if constexpr (row == Row::Bool) {
     Write(key, value ? "True" : "False");
   } else {

@@ -1,6 +1,7 @@
 #include "net/detail/KcpLink.h"
 
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -69,13 +70,19 @@ bool KcpLink::Connected() const { return fd_ >= 0 && !failed_ && session_ && !se
 
 void KcpLink::Send(std::span<const std::uint8_t> bytes, std::uint32_t nowMs) {
   if (!Connected()) throw std::runtime_error("the link is not connected");
+  // Whole segments, so a slight overestimate: stream mode fills them.
+  const std::size_t waiting = static_cast<std::size_t>(session_->WaitSnd()) * session_->Mss();
+  if (waiting + bytes.size() > kMaxQueuedSendBytes) {
+    failed_ = true;
+    throw std::runtime_error("more than " + std::to_string(kMaxQueuedSendBytes) +
+                             " bytes wait for the server's window; connection lost");
+  }
   const int rc = session_->Send(bytes);
   if (rc < 0) throw std::runtime_error("the link refused " + std::to_string(bytes.size()) + " bytes");
   session_->Flush(nowMs);
 }
 
-int KcpLink::Receive(std::span<std::uint8_t> out, std::uint32_t nowMs) {
-  if (fd_ < 0 || !session_) return -1;
+bool KcpLink::TakeDatagrams() {
   bool took = false;
   // One UDP datagram is at most 64 KiB; a peer with our MTU sends far less.
   std::uint8_t datagram[65536];
@@ -91,10 +98,31 @@ int KcpLink::Receive(std::span<std::uint8_t> out, std::uint32_t nowMs) {
     session_->Input(std::span<const std::uint8_t>(datagram, static_cast<std::size_t>(n)));
     took = true;
   }
-  if (took) session_->Flush(nowMs);
+  return took;
+}
+
+int KcpLink::Receive(std::span<std::uint8_t> out, std::uint32_t nowMs) {
+  if (fd_ < 0 || !session_) return -1;
+  const bool took = TakeDatagrams();
   const int n = session_->Recv(out);
+  // After the read, so that acknowledgements carry the window it freed.
+  if (took || session_->ControlPending()) session_->Flush(nowMs);
   if (n == KcpSession::kErrNoData) return 0;
   return n;
+}
+
+void KcpLink::Poll(std::uint32_t nowMs) {
+  if (fd_ < 0 || !session_) return;
+  if (TakeDatagrams()) session_->Flush(nowMs);
+}
+
+void KcpLink::WaitReadable(std::chrono::milliseconds timeout) const {
+  if (fd_ < 0) return;
+  pollfd p{};
+  p.fd = fd_;
+  p.events = POLLIN;
+  // EINTR or an error: the caller reads (and finds nothing) and waits again.
+  (void)::poll(&p, 1, static_cast<int>(timeout.count()));
 }
 
 void KcpLink::Update(std::uint32_t nowMs) {

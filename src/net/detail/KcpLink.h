@@ -15,6 +15,8 @@
 // the caller's millisecond counter (the engine's clock), passed to each call
 // that may put segments on the wire.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,6 +34,7 @@ class KcpLink {
   static constexpr std::uint32_t kWindow = 32;
   static constexpr int kInterval = 30;
   static constexpr int kFastResend = 2;
+  static constexpr std::size_t kMaxQueuedSendBytes = std::size_t{8} << 20;
 
   KcpLink();
   ~KcpLink();
@@ -50,16 +53,28 @@ class KcpLink {
   bool Connected() const;
 
   // Queues the whole of `bytes` and flushes. Throws std::runtime_error when
-  // the link is not connected. Datagrams that the socket refuses are left to
+  // the link is not connected, and when more than kMaxQueuedSendBytes would
+  // wait for the server's window; the link has then failed (a server that
+  // takes nothing must not make the client hoard what it sends). Datagrams that the socket refuses are left to
   // retransmission, like any lost datagram.
   void Send(std::span<const std::uint8_t> bytes, std::uint32_t nowMs);
 
-  // Never blocks: takes in every datagram waiting on the socket
-  // (acknowledging at once), then copies up to out.size() bytes of the
-  // received stream. Returns the count, 0 when nothing waits, or a negative
-  // value on error (not connected, socket error other than "nothing
-  // waiting").
+  // Never blocks: takes in every datagram waiting on the socket, then
+  // copies up to out.size() bytes of the received stream, then flushes when
+  // there is something to say (acknowledgements, or the window reopened by
+  // this read, which the server waits for). Returns the count, 0 when
+  // nothing waits, or a negative value on error (not connected, socket
+  // error other than "nothing waiting").
   int Receive(std::span<std::uint8_t> out, std::uint32_t nowMs);
+
+  // Takes in every datagram waiting on the socket and acknowledges them,
+  // reading nothing of the stream. Never blocks.
+  void Poll(std::uint32_t nowMs);
+
+  // Waits until a datagram is waiting on the socket, at most `timeout`.
+  // Touches no KCP state, so it is called outside the owner's lock; the
+  // owner must not Close() the link while a wait may be running.
+  void WaitReadable(std::chrono::milliseconds timeout) const;
 
   // Runs retransmission and flushing when due. Nothing once closed.
   void Update(std::uint32_t nowMs);
@@ -74,6 +89,8 @@ class KcpLink {
   std::uint32_t Conv() const;
 
  private:
+  // Takes in the waiting datagrams; true when there was one.
+  bool TakeDatagrams();
   void Output(std::span<const std::uint8_t> datagram);
 
   int fd_ = -1;

@@ -6,6 +6,7 @@
 
 #include <asio/ip/tcp.hpp>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -29,6 +30,9 @@ struct TcpConnection {
   // the wire (`writing`), so frames never interleave on the stream.
   std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> outbox;
   bool writing = false;
+  // Bytes of frames handed to the connection and not yet written; any
+  // thread adds (before posting), the I/O thread subtracts.
+  std::atomic<std::size_t> queuedBytes{0};
   // Closed by the client; later completions of this socket do nothing.
   bool closed = false;
 };

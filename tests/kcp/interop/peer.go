@@ -37,12 +37,7 @@ func main() {
 			fmt.Fprintln(os.Stderr, "accept:", err)
 			os.Exit(1)
 		}
-		session.SetStreamMode(true)
-		session.SetNoDelay(0, 30, 2, 1)
-		session.SetWindowSize(32, 32)
-		session.SetMtu(1400)
-		session.SetWriteDelay(false)
-		session.SetACKNoDelay(true)
+		useClientSettings(session)
 		go func() {
 			defer session.Close()
 			io.Copy(session, session)

@@ -16,11 +16,14 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/TextAsset.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/codec/Ed25519.h"
+#include "vexora/codec/Hex.h"
 #include "vexora/codec/Md5.h"
 #include "vexora/core/Clock.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/LogCapture.h"
 #include "vexora/core/Template.h"
+#include "vexora/launcher/ContentSignature.h"
 #include "vexora/launcher/UpdateManifest.h"
 #include "vexora/render/Resources.h"
 #include "vexora/render/SpriteAtlas.h"
@@ -192,6 +195,33 @@ TEST_F(VexoraBundle, PackageLayoutPutsTheFilesAtTheTop) {
   EXPECT_FALSE(fs::exists(work_ / "StreamingAssets" / "Android"));
 }
 
+TEST_F(VexoraBundle, SignWritesASignatureOfTheManifestAndEveryBundleFile) {
+  auto keys = *Ed25519::GenerateKeyPair();
+  Write(work_ / "signing.key", Hex::Encode(keys.privateKey) + "\n");
+  ToolRun r = Build(VEXORA_SAMPLE_CONTENT, work_ / "StreamingAssets",
+                    {"--layout", "package", "--sign", (work_ / "signing.key").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path folder = work_ / "StreamingAssets";
+
+  std::string error;
+  auto signature = ContentSignature::Verify(keys.publicKey, ReadText(folder / "UpdateManifest.sig"), &error);
+  ASSERT_TRUE(signature) << error;
+  EXPECT_TRUE(signature->MatchesManifest(ReadText(folder / "UpdateManifest.txt")));
+  int bundles = 0;
+  for (const auto& e : fs::directory_iterator(folder / "AssetBundles")) {
+    EXPECT_TRUE(signature->MatchesBundle(e.path().filename().string(), ReadBytes(e.path()))) << e.path();
+    ++bundles;
+  }
+  EXPECT_EQ(bundles, 4);  // three bundles and the manifest bundle
+
+  // A key file that is not a key stops the build; nothing is written.
+  Write(work_ / "bad.key", "not hex");
+  ToolRun bad = Build(VEXORA_SAMPLE_CONTENT, work_ / "other", {"--sign", (work_ / "bad.key").string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("not a signing key (64 hex digits)"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(work_ / "other"));
+}
+
 struct BadContent {
   const char* what;
   std::vector<std::pair<std::string, std::string>> files;  // path below the content folder, text
@@ -324,8 +354,14 @@ TEST_F(VexoraBundle, UsageErrorsAndHelp) {
     EXPECT_EQ(r.status, c.status);
     const std::string& where = c.status == 0 ? r.out : r.err;
     EXPECT_NE(where.find(c.text), std::string::npos) << where;
-    if (c.status != 0) {
+    if (c.status == 1) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else if (c.status == 2) {
+      // The reason on the first line, then the usage.
+      const std::string first = r.err.substr(0, r.err.find('\n'));
+      EXPECT_NE(first.find(c.text), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("\nUsage:\n  vexora-bundle build"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.out.empty()) << r.out;
     }
   }
   EXPECT_FALSE(fs::exists(work_ / "o"));

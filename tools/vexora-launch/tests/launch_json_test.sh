@@ -1,7 +1,7 @@
 #!/bin/sh
 # The start end to end, unattended: the sample content is built and signed
-# (version 1 packaged, version 2 on a loopback update server with a changed
-# greeting), vexora-launch --json runs twice, and the event lines must show
+# (scripts and content; version 1 packaged, version 2 on a loopback update
+# server with a changed greeting), vexora-launch --json runs twice, and the event lines must show
 # the packaged pre-load, one download, the main scene and the scripts'
 # line; the second run loads from the bundle cache.
 #
@@ -24,14 +24,14 @@ cp "$SRC/examples/scripts/Canvas.prefab" "$W/content/prefab_p/Canvas.prefab"
 PUB=$("$SCRIPTS" keygen --out "$W/signing.key")
 "$SCRIPTS" pack --key "$W/signing.key" --script "$SRC/examples/scripts/HotUpdate.lua" --name HotUpdate.lua \
   --modules core,log,script --out "$W/content/scripts_p" >/dev/null
-"$BUNDLE" build "$W/content" --out "$W/package" --version 1 --layout package >/dev/null
+"$BUNDLE" build "$W/content" --out "$W/package" --version 1 --layout package --sign "$W/signing.key" >/dev/null
 printf '更新后的问候\n' > "$W/content/text_p/greeting.txt"
-"$BUNDLE" build "$W/content" --out "$W/site/download/kvnp/1.0.3" --version 2 >/dev/null
+"$BUNDLE" build "$W/content" --out "$W/site/download/kvnp/1.0.3" --version 2 --sign "$W/signing.key" >/dev/null
 
 cat > "$W/package/BuildSettings.json" <<JSON
 {"AppVersion": "1.0.3", "UpdateHost": "127.0.0.1:1", "GameServerHost": "127.0.0.1",
  "ScriptName": "HotUpdate.lua", "AOTMetaAssemblyNames": ["core", "log", "script"],
- "ScriptSigningPublicKey": "$PUB", "NetKey": "vexora-k", "NetIV": "vexora-i"}
+ "ScriptSigningPublicKey": "$PUB", "ContentSigningPublicKey": "$PUB", "NetKey": "vexora-k", "NetIV": "vexora-i"}
 JSON
 
 "$SERVER" --root "$W/site" > "$W/server.log" 2>&1 &
@@ -55,6 +55,8 @@ run() {
 
 run first
 run second
+grep -q "^GET /download/kvnp/1.0.3/Android/UpdateManifest.sig 200$" "$W/server.log" ||
+  { echo "the content signature was not fetched"; cat "$W/server.log"; exit 1; }
 
 # No update server: one "OK", then "Cancel" ends the run with status 1.
 set +e
@@ -64,7 +66,26 @@ STATUS=$?
 set -e
 [ "$STATUS" -eq 1 ] || { echo "vexora-launch without a server exited $STATUS"; cat "$W/cancel.jsonl"; exit 1; }
 
-"$PY" - "$W/first.jsonl" "$W/second.jsonl" "$W/cancel.jsonl" <<'PY'
+# Scripts signed with a key the settings do not name, in a package newer
+# than the server: the assembly is refused, and the start ends with status 3
+# and one line that says why.
+cp -r "$W/content" "$W/content-forged"
+"$SCRIPTS" keygen --out "$W/other.key" >/dev/null
+"$SCRIPTS" pack --key "$W/other.key" --script "$SRC/examples/scripts/HotUpdate.lua" --name HotUpdate.lua \
+  --modules core,log,script --out "$W/content-forged/scripts_p" >/dev/null
+"$BUNDLE" build "$W/content-forged" --out "$W/package-forged" --version 3 --layout package --sign "$W/signing.key" \
+  >/dev/null
+cp "$W/package/BuildSettings.json" "$W/package-forged/BuildSettings.json"
+set +e
+"$LAUNCH" --package "$W/package-forged" --data "$W/data-forged" --update-url "127.0.0.1:$PORT" --json \
+  --auto-retry 0 --frames 10 > "$W/forged.jsonl" 2> "$W/forged.err"
+STATUS=$?
+set -e
+[ "$STATUS" -eq 3 ] || { echo "vexora-launch with refused scripts exited $STATUS"; cat "$W/forged.jsonl"; exit 1; }
+grep -q "^vexora-launch: the hot-update assembly was not loaded: " "$W/forged.err" ||
+  { echo "no reason for the refused scripts:"; cat "$W/forged.err"; exit 1; }
+
+"$PY" - "$W/first.jsonl" "$W/second.jsonl" "$W/cancel.jsonl" "$W/forged.jsonl" <<'PY'
 import json, sys
 
 def events(path):
@@ -113,5 +134,11 @@ seq = [(e["event"], e.get("answer")) for e in cancel if e["event"] in ("error", 
 check(seq == [("error", None), ("dialog", "OK"), ("error", None), ("dialog", "Cancel")], "OK, then Cancel", cancel)
 check([e["name"] for e in cancel if e["event"] == "scene"] == ["Update"], "no main scene", cancel)
 check(cancel[-1] == {"event": "exit", "status": 1}, "exit status 1 last", cancel)
+# Refused scripts: no "load Assembly", a failure event, exit status 3.
+forged = events(sys.argv[4])
+check("load Assembly" not in logs(forged), "no assembly line for refused scripts", forged)
+check(any(e["event"] == "failure" and e["text"].startswith("the hot-update assembly was not loaded")
+          for e in forged), "the failure says why", forged)
+check(forged[-1] == {"event": "exit", "status": 3}, "exit status 3 last", forged)
 print("ok")
 PY
