@@ -106,7 +106,10 @@ std::unique_ptr<FrameRenderer> FrameRenderer::CreateWindow(const WindowOptions& 
 
 void FrameRenderer::Attach(FrameRenderer* frame) {
   g_attached = frame;
-  if (frame) Screen::SetResolution(frame->width(), frame->height());
+  if (!frame) return;
+  Screen::SetResolution(frame->width(), frame->height());
+  // An interface without world objects still draws each frame.
+  detail::RenderWorld::Instance().EnsurePass();
 }
 
 FrameRenderer* FrameRenderer::attached() { return g_attached; }

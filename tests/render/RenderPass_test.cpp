@@ -5,6 +5,8 @@
 #include "RenderFixture.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/render/Camera.h"
+#include "vexora/render/FrameRenderer.h"
+#include "vexora/render/RenderContext.h"
 #include "vexora/render/Screen.h"
 #include "vexora/render/SpriteRenderer.h"
 #include "vexora_test/EngineFixture.h"
@@ -155,6 +157,18 @@ TEST_F(RenderPassTest, TheEngineRunsThePassAfterLateUpdate) {
   Step();
   EXPECT_EQ(j, (test::Journal{"late update", "hero visible"}));
   EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(RenderPassTest, AnAttachedFrameIsDrawnEachFrameEvenWithoutWorldObjects) {
+  auto frame = FrameRenderer::CreateOffscreen(8, 8);
+  int draws = 0;
+  frame->AddOverlay(0, [&](RenderContext&) { ++draws; });
+  FrameRenderer::Attach(frame.get());
+  Steps(3);
+  FrameRenderer::Attach(nullptr);
+  Step();
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(frame->framesDrawn(), 3u);
 }
 
 }  // namespace

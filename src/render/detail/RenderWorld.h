@@ -43,6 +43,10 @@ class RenderWorld {
   // frame renderer need not clear it first.
   bool ClearsTarget() const;
 
+  // Adds the render pass to the current engine's frame (once a camera, a
+  // renderer or an attached frame renderer exists there).
+  void EnsurePass();
+
   // OnBecameVisible / OnBecameInvisible on the behaviours of the
   // renderer's object that are active and enabled.
   static void NotifyVisibility(Renderer& renderer, bool visible);
@@ -69,10 +73,6 @@ class RenderWorld {
   bool stale_ = true;  // a camera or renderer was removed since the last cull
   std::vector<Ref<Renderer>> changed_;
   SystemHandle pass_;  // the render pass in the current engine's frame
-
-  // Adds the render pass to the current engine's frame once a camera or a
-  // renderer exists there.
-  void EnsurePass();
 };
 
 }  // namespace vexora::detail
