@@ -12,7 +12,9 @@
 #include "vexora/tween/TransformTweens.h"
 #include "vexora/tween/TweenManager.h"
 #include "vexora/tween/UiTweens.h"
+#include "vexora/ui/Graphic.h"
 #include "vexora/ui/Image.h"
+#include "vexora/ui/Scrollbar.h"
 
 namespace vexora {
 
@@ -36,7 +38,9 @@ Handle PunchScale(Transform* t, float x, float y, float z, float d, std::optiona
                   std::optional<float> elasticity) {
   return Wrap(TransformTweens::PunchScale(t, {x, y, z}, d, vibrato.value_or(10), elasticity.value_or(1.0f)));
 }
+Handle Fade(Graphic* graphic, float a, float d) { return Wrap(UiTweens::Fade(graphic, a, d)); }
 Handle FillAmount(Image* image, float v, float d) { return Wrap(UiTweens::FillAmount(image, v, d)); }
+Handle Size(Scrollbar* scrollbar, float v, float d) { return Wrap(UiTweens::Size(scrollbar, v, d)); }
 
 std::int32_t Kill(Object* target, std::optional<bool> complete) {
   return TweenManager::Kill(target, complete.value_or(false));
@@ -105,7 +109,9 @@ void RegisterTweenBindings() {
         .Function<&Scale>("Scale")
         .Function<&LocalRotate>("LocalRotate")
         .Function<&PunchScale>("PunchScale")
+        .Function<&Fade>("Fade")
         .Function<&FillAmount>("FillAmount")
+        .Function<&Size>("Size")
         .Function<&Kill>("Kill")
         .Function<&Pause>("Pause")
         .Function<&Play>("Play")

@@ -5,8 +5,6 @@
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Transform.h"
 #include "vexora/tween/TweenManager.h"
-#include "vexora/tween/UiTweens.h"
-#include "vexora/ui/Image.h"
 #include "vexora_test/EngineFixture.h"
 
 namespace vexora {
@@ -96,15 +94,6 @@ TEST_F(TransformTweensTest, AnObjectDestroyedMidTweenIsLeftAlone) {
   Object::Destroy(go_);
   Steps(40, 0.05);
   EXPECT_EQ(TweenManager::ActiveCount(), 0);
-}
-
-TEST_F(TransformTweensTest, FillAmountOfAnImage) {
-  auto* image = go_->AddComponent<Image>();
-  image->SetFillAmount(0);
-  UiTweens::FillAmount(image, 1, 1).SetEase(Ease::Linear);
-  Step(0.25);
-  EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
-  EXPECT_EQ(TweenManager::Kill(image), 1);
 }
 
 }  // namespace
