@@ -20,6 +20,8 @@ Tween TweenManager::To(std::type_identity_t<std::function<T()>> getter,
 
 template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float, float);
 template Tween TweenManager::To<int>(std::function<int()>, std::function<void(int)>, int, float);
+template Tween TweenManager::To<std::int64_t>(std::function<std::int64_t()>, std::function<void(std::int64_t)>,
+                                              std::int64_t, float);
 template Tween TweenManager::To<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float);
 template Tween TweenManager::To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float);
 template Tween TweenManager::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);

@@ -151,19 +151,26 @@ TEST_F(Tweens, ScaledTimeStopsWithTimeScaleUnscaledDoesNot) {
 
 TEST_F(Tweens, IntegersVectorsAndColoursMove) {
   int gold = 0;
+  std::int64_t big = 0;
   Vector2 v2{0, 0};
   Color colour{0, 0, 0, 1};
   TweenManager::To<int>([&] { return gold; }, [&](int v) { gold = v; }, 10, 1).SetEase(Ease::Linear);
+  TweenManager::To<std::int64_t>([&] { return big; }, [&](std::int64_t v) { big = v; }, 9'000'000'000'000'000'000,
+                                 1)
+      .SetEase(Ease::Linear);
   TweenManager::To<Vector2>([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2{4, -2}, 1)
       .SetEase(Ease::Linear);
   TweenManager::To<Color>([&] { return colour; }, [&](Color c) { colour = c; }, Color{1, 0.5f, 0, 0}, 1)
       .SetEase(Ease::Linear);
   Step(0.26);
   EXPECT_EQ(gold, 3);  // 2.6 rounds to 3
+  EXPECT_NEAR(static_cast<double>(big), 2.34e18, 1e12);  // float time, 64-bit amount
   EXPECT_FLOAT_EQ(v2.x, 1.04f);
   EXPECT_FLOAT_EQ(v2.y, -0.52f);
   EXPECT_FLOAT_EQ(colour.g, 0.13f);
   EXPECT_FLOAT_EQ(colour.a, 0.74f);
+  Step(1);
+  EXPECT_EQ(big, 9'000'000'000'000'000'000);
 }
 
 TEST_F(Tweens, PauseKillAndPlayByTargetReachOnlyThatTargetsTweens) {

@@ -9,6 +9,7 @@
 // its delay): the end value is set and OnUpdate, OnStepComplete,
 // OnComplete and OnKill run once; loops are ignored.
 
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -21,11 +22,11 @@ namespace vexora {
 
 class Object;
 
-// The value types a getter/setter tween can move. Integers move in whole
-// steps: the eased value rounded to the nearest integer.
+// The value types a getter/setter tween can move. Integers (32 and 64 bit)
+// move in whole steps: the eased value rounded to the nearest integer.
 template <class T>
-concept TweenableValue = std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, Vector2> ||
-                         std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
+concept TweenableValue = std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, std::int64_t> ||
+                         std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 
 class TweenManager {
  public:
@@ -59,6 +60,8 @@ class TweenManager {
 
 extern template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float, float);
 extern template Tween TweenManager::To<int>(std::function<int()>, std::function<void(int)>, int, float);
+extern template Tween TweenManager::To<std::int64_t>(std::function<std::int64_t()>,
+                                                     std::function<void(std::int64_t)>, std::int64_t, float);
 extern template Tween TweenManager::To<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2,
                                                 float);
 extern template Tween TweenManager::To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3,

@@ -21,9 +21,11 @@ class PropertyValue final : public TweenValue {
   }
   void Apply(float progress) override {
     if (!setter_) return;
-    if constexpr (std::is_same_v<T, int>) {
-      const double v = start_ + (static_cast<double>(end_) - start_) * progress;
-      setter_(static_cast<int>(std::lround(v)));
+    if constexpr (std::is_integral_v<T>) {
+      // Long double keeps 64-bit amounts (counters of gold) exact at the ends.
+      const long double from = static_cast<long double>(start_);
+      const long double v = from + (static_cast<long double>(end_) - from) * progress;
+      setter_(static_cast<T>(std::llroundl(v)));
     } else {
       // Component-wise and unclamped: back and elastic overshoot the ends.
       setter_(start_ + (end_ - start_) * progress);
