@@ -76,20 +76,22 @@ bool TweenStore::StillLive(std::uint32_t i, std::uint32_t generation) const {
   return s.alive && s.generation == generation && (!s.has_target || s.target);
 }
 
+void TweenStore::Invoke(const std::function<void()>& callback) {
+  Scope scope(*this);
+  try {
+    callback();
+  } catch (const std::exception& e) {
+    Logger::Error(std::string("tween callback threw: ") + e.what());
+  } catch (...) {
+    Logger::Error("tween callback threw");
+  }
+}
+
 bool TweenStore::Run(std::uint32_t i, std::uint32_t generation, Callback which) {
   const auto k = static_cast<std::size_t>(which);
   if (!slots_[i].callbacks[k]) return StillLive(i, generation);
   std::function<void()> callback = std::move(slots_[i].callbacks[k]);
-  {
-    Scope scope(*this);
-    try {
-      callback();
-    } catch (const std::exception& e) {
-      Logger::Error(std::string("tween callback threw: ") + e.what());
-    } catch (...) {
-      Logger::Error("tween callback threw");
-    }
-  }
+  Invoke(callback);
   // Back in place unless the tween ended or the callback set a new one.
   Slot& s = slots_[i];
   if (s.generation == generation && s.alive && !s.callbacks[k]) s.callbacks[k] = std::move(callback);
@@ -123,15 +125,7 @@ void TweenStore::Finish(std::uint32_t i, bool notify) {
   --active_;
   Scope scope(*this);  // the slot stays as it is until the callback returns
   Retire(i);
-  if (on_kill) {
-    try {
-      on_kill();
-    } catch (const std::exception& e) {
-      Logger::Error(std::string("tween callback threw: ") + e.what());
-    } catch (...) {
-      Logger::Error("tween callback threw");
-    }
-  }
+  if (on_kill) Invoke(on_kill);
 }
 
 void TweenStore::ApplyAt(Slot& s, float fraction) {

@@ -74,6 +74,8 @@ class TweenStore {
   // Runs a callback of slot i; false when the tween is no longer the same
   // live one afterwards (killed, or its target destroyed).
   bool Run(std::uint32_t i, std::uint32_t generation, Callback which);
+  // Calls a callback as one running scope; what it throws is logged.
+  void Invoke(const std::function<void()>& callback);
   bool StillLive(std::uint32_t i, std::uint32_t generation) const;
   // Ends the tween: OnKill when `notify`, then its slot is retired.
   void Finish(std::uint32_t i, bool notify);
