@@ -55,7 +55,7 @@ namespace {
 
 Tween& SetCallback(Tween& tween, std::uint32_t slot, std::uint32_t generation, TweenStore::Callback which,
                    std::function<void()> callback) {
-  if (auto* s = Live(slot, generation)) s->callbacks[static_cast<std::size_t>(which)] = std::move(callback);
+  if (auto* s = Live(slot, generation)) s->CallbackFor(which) = std::move(callback);
   return tween;
 }
 

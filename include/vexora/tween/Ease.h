@@ -6,9 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include <cstdint>
+
 namespace vexora {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
   Linear,
   InSine, OutSine, InOutSine,
   InQuad, OutQuad, InOutQuad,

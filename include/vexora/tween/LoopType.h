@@ -3,8 +3,10 @@
 // value; Yoyo plays every second loop backwards (through the same ease, so
 // the backward loop mirrors the forward one).
 
+#include <cstdint>
+
 namespace vexora {
 
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : std::uint8_t { Restart, Yoyo };
 
 }  // namespace vexora

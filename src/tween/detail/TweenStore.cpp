@@ -88,13 +88,12 @@ void TweenStore::Invoke(const std::function<void()>& callback) {
 }
 
 bool TweenStore::Run(std::uint32_t i, std::uint32_t generation, Callback which) {
-  const auto k = static_cast<std::size_t>(which);
-  if (!slots_[i].callbacks[k]) return StillLive(i, generation);
-  std::function<void()> callback = std::move(slots_[i].callbacks[k]);
+  if (!slots_[i].HasCallback(which)) return StillLive(i, generation);
+  std::function<void()> callback = std::move(slots_[i].CallbackFor(which));
   Invoke(callback);
   // Back in place unless the tween ended or the callback set a new one.
   Slot& s = slots_[i];
-  if (s.generation == generation && s.alive && !s.callbacks[k]) s.callbacks[k] = std::move(callback);
+  if (s.generation == generation && s.alive && !s.HasCallback(which)) s.CallbackFor(which) = std::move(callback);
   return StillLive(i, generation);
 }
 
@@ -119,7 +118,8 @@ void TweenStore::Recycle() {
 void TweenStore::Finish(std::uint32_t i, bool notify) {
   Slot& s = slots_[i];
   if (!s.alive) return;
-  std::function<void()> on_kill = notify ? std::move(s.callbacks[static_cast<std::size_t>(Callback::Kill)]) : nullptr;
+  std::function<void()> on_kill;
+  if (notify && s.HasCallback(Callback::Kill)) on_kill = std::move(s.CallbackFor(Callback::Kill));
   s.alive = false;
   ++s.generation;  // every handle reads as dead from here on
   --active_;

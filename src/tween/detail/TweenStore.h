@@ -29,6 +29,12 @@ class TweenStore {
  public:
   enum class Callback { Update, StepComplete, Complete, Kill };
 
+  // Apart from the slot, which the frame pass reads for every tween: most
+  // tweens have no callbacks, and a small slot keeps the pass in cache.
+  struct Callbacks {
+    std::function<void()> of[4];
+  };
+
   struct Slot {
     std::uint32_t generation = 1;
     bool alive = false;
@@ -47,7 +53,15 @@ class TweenStore {
     std::int64_t target_id = 0;
     Ref<Object> target;
     std::unique_ptr<TweenValue> value;
-    std::function<void()> callbacks[4];
+    std::unique_ptr<Callbacks> callbacks;  // made when the first one is set
+
+    std::function<void()>& CallbackFor(Callback which) {
+      if (!callbacks) callbacks = std::make_unique<Callbacks>();
+      return callbacks->of[static_cast<std::size_t>(which)];
+    }
+    bool HasCallback(Callback which) const {
+      return callbacks && callbacks->of[static_cast<std::size_t>(which)];
+    }
   };
 
   static TweenStore& Instance();
