@@ -323,3 +323,44 @@ TEST_F(Tweens, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
 
 }  // namespace
 }  // namespace vexora
+
+namespace vexora {
+namespace {
+
+EngineOptions ManualOptions(std::shared_ptr<ManualClock> clock) {
+  EngineOptions o;
+  o.clock = std::move(clock);
+  return o;
+}
+
+TEST(TweensAcrossEngines, AGoneEnginesTweensAreDroppedWithoutCallbacks) {
+  float value = 0;
+  bool old_callback = false;
+  Tween old;
+  {
+    auto clock = std::make_shared<ManualClock>();
+    Engine first(ManualOptions(clock));
+    old = TweenManager::To<float>([&] { return value; }, [&](float v) { value = v; }, 1, 1)
+              .OnKill([&] { old_callback = true; })
+              .OnComplete([&] { old_callback = true; });
+    clock->Advance(0.5);
+    first.Tick();
+  }
+  const float left_at = value;
+  auto clock = std::make_shared<ManualClock>();
+  Engine second(ManualOptions(clock));
+  float fresh = 0;
+  TweenManager::To<float>([&] { return fresh; }, [&](float v) { fresh = v; }, 1, 1).SetEase(Ease::Linear);
+  EXPECT_FALSE(old.IsActive());
+  EXPECT_EQ(TweenManager::ActiveCount(), 1);
+  for (int i = 0; i < 2; ++i) {
+    clock->Advance(0.5);
+    second.Tick();
+  }
+  EXPECT_EQ(fresh, 1.0f);  // the new engine runs its own tweens
+  EXPECT_EQ(value, left_at);
+  EXPECT_FALSE(old_callback);
+}
+
+}  // namespace
+}  // namespace vexora
