@@ -41,7 +41,8 @@ class Tween {
   // `loops` times in all (1 by default); -1 (any negative) repeats forever;
   // 0 is taken as 1.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-  // Seconds before the first loop starts (once, not before every loop).
+  // Seconds before the first loop starts (once, not before every loop);
+  // ignored once the tween has started.
   Tween& SetDelay(float seconds);
   // The object whose tweens TweenManager::Kill/Pause/Play(target) reach and
   // whose destruction kills this tween. The shortcuts set it.
