@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vexora {
+
+// Declares SkeletonAnimation and Animation with their field tables to the
+// ComponentRegistry (so templates carry them) and the asset types
+// SkeletonData and AnimationClip to the AssetTypeTable. Idempotent. Main
+// thread only.
+void RegisterAnimationComponents();
+
+}  // namespace vexora
