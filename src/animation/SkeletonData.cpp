@@ -13,7 +13,7 @@ namespace vexora {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // keeps the authored order of attachments
 
 struct Invalid : std::runtime_error {
   using std::runtime_error::runtime_error;
