@@ -32,9 +32,13 @@ void RegisterParsed() {
 
 }  // namespace
 
-void RegisterAnimationComponents() {
+void RegisterAnimationAssetTypes() {
   RegisterParsed<SkeletonData>();
   RegisterParsed<AnimationClip>();
+}
+
+void RegisterAnimationComponents() {
+  RegisterAnimationAssetTypes();
   if (!ComponentRegistry::Find(std::type_index(typeid(SkeletonAnimation)))) {
     ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation")
         .Property(
@@ -59,6 +63,7 @@ void RegisterAnimationComponents() {
             "clip", [](const Animation& a) { return a.clip() ? a.clip()->name() : std::string(); },
             [](Animation& a, std::string path) {
               if (path.empty()) return a.SetClip(nullptr);
+              RegisterAnimationAssetTypes();
               auto* clip = Resources::Load<AnimationClip>(path);
               if (!clip) throw std::invalid_argument("animation clip '" + path + "' not found");
               a.SetClip(clip);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/detail/WorldQuads.h"
+#include "vexora/animation/AnimationComponents.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
@@ -42,6 +43,7 @@ bool SkeletonAnimation::SetSkeletonDataPath(std::string path) {
     SetSkeletonData(nullptr);
     return true;
   }
+  RegisterAnimationAssetTypes();
   auto* data = Resources::Load<SkeletonData>(data_path_);
   if (!data) {
     Logger::Error("skeleton data '" + data_path_ + "' not found");

@@ -7,5 +7,7 @@ namespace vexora {
 // SkeletonData and AnimationClip to the AssetTypeTable. Idempotent. Main
 // thread only.
 void RegisterAnimationComponents();
+// Only the asset types (loading skeleton data or clips does this first).
+void RegisterAnimationAssetTypes();
 
 }  // namespace vexora
