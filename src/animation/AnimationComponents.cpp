@@ -6,6 +6,7 @@
 #include "vexora/animation/Animation.h"
 #include "vexora/animation/AnimationClip.h"
 #include "vexora/animation/SkeletonAnimation.h"
+#include "vexora/animation/SkeletonGraphic.h"
 #include "vexora/animation/SkeletonData.h"
 #include "vexora/assets/AssetTypeTable.h"
 #include "vexora/core/ComponentFields.h"
@@ -30,6 +31,20 @@ void RegisterParsed() {
   });
 }
 
+// The fields both skeleton components carry.
+template <class T>
+void SkeletonFields(ComponentTypeBuilder<T>& b) {
+  b.Property(
+       "skeletonDataPath", [](const T& s) { return s.skeletonDataPath(); },
+       [](T& s, std::string v) { s.SetSkeletonDataPath(std::move(v)); })
+      .Field("loop", &T::loop)
+      .Field("timeScale", &T::timeScale)
+      .Field("scale", &T::scale)
+      .Property(
+          "animationName", [](const T& s) { return s.animationName(); },
+          [](T& s, std::string v) { s.SetAnimationName(std::move(v)); });
+}
+
 }  // namespace
 
 void RegisterAnimationAssetTypes() {
@@ -40,22 +55,21 @@ void RegisterAnimationAssetTypes() {
 void RegisterAnimationComponents() {
   RegisterAnimationAssetTypes();
   if (!ComponentRegistry::Find(std::type_index(typeid(SkeletonAnimation)))) {
-    ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation")
-        .Property(
-            "skeletonDataPath", [](const SkeletonAnimation& s) { return s.skeletonDataPath(); },
-            [](SkeletonAnimation& s, std::string v) { s.SetSkeletonDataPath(std::move(v)); })
-        .Field("loop", &SkeletonAnimation::loop)
-        .Field("timeScale", &SkeletonAnimation::timeScale)
-        .Field("scale", &SkeletonAnimation::scale)
-        .Property(
-            "animationName", [](const SkeletonAnimation& s) { return s.animationName(); },
-            [](SkeletonAnimation& s, std::string v) { s.SetAnimationName(std::move(v)); })
-        .Property(
-            "sortingLayerName", [](const SkeletonAnimation& r) { return r.sortingLayerName(); },
-            [](SkeletonAnimation& r, std::string v) { r.SetSortingLayerName(std::move(v)); })
+    auto b = ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
+    SkeletonFields(b);
+    b.Property(
+         "sortingLayerName", [](const SkeletonAnimation& r) { return r.sortingLayerName(); },
+         [](SkeletonAnimation& r, std::string v) { r.SetSortingLayerName(std::move(v)); })
         .Property(
             "sortingOrder", [](const SkeletonAnimation& r) { return r.sortingOrder(); },
             [](SkeletonAnimation& r, int v) { r.SetSortingOrder(v); });
+  }
+  if (!ComponentRegistry::Find(std::type_index(typeid(SkeletonGraphic)))) {
+    auto b = ComponentRegistry::Register<SkeletonGraphic>("SkeletonGraphic");
+    SkeletonFields(b);
+    b.Property(
+        "raycastTarget", [](const SkeletonGraphic& g) { return g.raycastTarget; },
+        [](SkeletonGraphic& g, bool v) { g.raycastTarget = v; });
   }
   if (!ComponentRegistry::Find(std::type_index(typeid(Animation)))) {
     ComponentRegistry::Register<Animation>("Animation")

@@ -2,7 +2,7 @@
 
 namespace vexora {
 
-// Declares SkeletonAnimation and Animation with their field tables to the
+// Declares SkeletonAnimation, SkeletonGraphic and Animation with their field tables to the
 // ComponentRegistry (so templates carry them) and the asset types
 // SkeletonData and AnimationClip to the AssetTypeTable. Idempotent. Main
 // thread only.

@@ -12,35 +12,24 @@
 // component starts. Attachment sprites are loaded through Resources by
 // path unless a resolver is set; a missing one is logged once and skipped.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "vexora/animation/AnimationState.h"
-#include "vexora/animation/Skeleton.h"
-#include "vexora/assets/Sprite.h"
-#include "vexora/core/Ref.h"
+#include "vexora/animation/SkeletonInstance.h"
 #include "vexora/render/Renderer.h"
-#include "vexora/render/SpriteGeometry.h"
 
 namespace vexora {
 
 class SkeletonAnimation : public Renderer {
  public:
-  using SpriteResolver = std::function<Sprite*(const std::string& path)>;
-
-  // Replaces the skeleton and the state (listeners set on the old one are
-  // dropped); null clears both.
   void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
-  const std::string& skeletonDataPath() const { return data_path_; }
-  // False (logged) when no skeleton data is at the path.
+  const std::string& skeletonDataPath() const { return instance_.dataPath(); }
   bool SetSkeletonDataPath(std::string path);
-  void SetSpriteResolver(SpriteResolver resolver);
+  void SetSpriteResolver(SkeletonInstance::SpriteResolver resolver);
 
-  Skeleton* skeleton() { return skeleton_.get(); }
-  AnimationState* state() { return state_.get(); }
-  AnimationStateData* stateData() { return state_data_.get(); }
+  Skeleton* skeleton() { return instance_.skeleton(); }
+  AnimationState* state() { return instance_.state(); }
+  AnimationStateData* stateData() { return instance_.stateData(); }
 
   const std::string& animationName() const { return animation_name_; }
   // Starts the animation on track 0 (or clears it for "").
@@ -55,8 +44,6 @@ class SkeletonAnimation : public Renderer {
 
   void Start() override;
   void Update() override;
-  // Poses the skeleton from the state now (Update does after advancing).
-  void Pose();
 
   bool ComputeBounds(Bounds& out) const override;
   void Draw(RenderContext& context, const RenderView& view) override;
@@ -65,21 +52,10 @@ class SkeletonAnimation : public Renderer {
   bool boundsFollowTransform() const override { return false; }
 
  private:
-  // Appends the slot's attachment quad in object-local units; false when
-  // the slot shows nothing.
-  bool SlotQuad(std::size_t slot, std::vector<SpriteVertex>& out, Sprite*& sprite) const;
-  Sprite* Resolve(std::size_t slot, int attachment) const;
+  void Restart();
 
-  std::string data_path_;
+  SkeletonInstance instance_;
   std::string animation_name_;
-  std::shared_ptr<AnimationStateData> state_data_;
-  std::unique_ptr<Skeleton> skeleton_;
-  std::unique_ptr<AnimationState> state_;
-  SpriteResolver resolver_;
-  // Per slot, per attachment: the resolved sprite (cached after the first
-  // look-up) and whether it was looked up.
-  mutable std::vector<std::vector<Ref<Sprite>>> sprites_;
-  mutable std::vector<std::vector<bool>> looked_up_;
   bool started_ = false;
 };
 
