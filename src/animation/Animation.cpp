@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vexora/animation/AnimationComponents.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/render/Resources.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
 
@@ -16,7 +18,25 @@ constexpr int kMaxLapsPerStep = 64;
 
 void Animation::SetClip(AnimationClip* clip) {
   clip_ = clip;
+  clip_path_.clear();
   if (clip && !GetClip(clip->name())) AddClip(clip);
+}
+
+bool Animation::SetClipPath(std::string path) {
+  if (path.empty()) {
+    SetClip(nullptr);
+    return true;
+  }
+  RegisterAnimationAssetTypes();
+  AnimationClip* clip = Resources::Load<AnimationClip>(path);
+  if (!clip) {
+    Logger::Error("animation clip '" + path + "' not found");
+    SetClip(nullptr);
+    return false;
+  }
+  SetClip(clip);
+  clip_path_ = std::move(path);
+  return true;
 }
 
 void Animation::AddClip(AnimationClip* clip, std::string name) {

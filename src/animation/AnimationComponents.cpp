@@ -10,7 +10,6 @@
 #include "vexora/animation/SkeletonData.h"
 #include "vexora/assets/AssetTypeTable.h"
 #include "vexora/core/ComponentFields.h"
-#include "vexora/render/Resources.h"
 
 namespace vexora {
 
@@ -74,14 +73,8 @@ void RegisterAnimationComponents() {
   if (!ComponentRegistry::Find(std::type_index(typeid(Animation)))) {
     ComponentRegistry::Register<Animation>("Animation")
         .Property(
-            "clip", [](const Animation& a) { return a.clip() ? a.clip()->name() : std::string(); },
-            [](Animation& a, std::string path) {
-              if (path.empty()) return a.SetClip(nullptr);
-              RegisterAnimationAssetTypes();
-              auto* clip = Resources::Load<AnimationClip>(path);
-              if (!clip) throw std::invalid_argument("animation clip '" + path + "' not found");
-              a.SetClip(clip);
-            })
+            "clip", [](const Animation& a) { return a.clipPath(); },
+            [](Animation& a, std::string path) { a.SetClipPath(std::move(path)); })
         .Field("playAutomatically", &Animation::playAutomatically)
         .Field("speed", &Animation::speed);
   }

@@ -25,6 +25,11 @@ class Animation : public Behaviour {
   // The clip played by Play() and on start when playAutomatically.
   AnimationClip* clip() const { return clip_.get(); }
   void SetClip(AnimationClip* clip);
+  // The resource path the clip came from ("" when set directly); templates
+  // and clones carry it.
+  const std::string& clipPath() const { return clip_path_; }
+  // False (logged) when no clip is at the path; "" clears the clip.
+  bool SetClipPath(std::string path);
   bool playAutomatically = true;
   float speed = 1;
 
@@ -51,6 +56,7 @@ class Animation : public Behaviour {
   void FireBetween(const AnimationClip& clip, float from, float to, bool inclusive, unsigned generation);
 
   Ref<AnimationClip> clip_;
+  std::string clip_path_;
   std::vector<std::pair<std::string, Ref<AnimationClip>>> clips_;
   Ref<AnimationClip> playing_;
   float time_ = 0;
