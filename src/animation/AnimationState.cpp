@@ -230,11 +230,11 @@ void AnimationState::Update(float delta) {
       const float over = after - at;
       next->delay = 0;
       next->track_time_ = current->timeScale != 0 ? over / current->timeScale * next->timeScale : 0;
-      next->next_ = nullptr;
+      // The rest of the queue stays behind the new entry (SetCurrent
+      // disposes only what is queued behind the old one, now nothing).
       SetCurrent(static_cast<int>(t), next);
       next->mix_time_ = next->track_time_;
       QueueEvents(*next, 0, next->track_time_);
-      // Keep the rest of the queue behind the new entry.
       continue;
     }
     QueueEvents(*current, before, after);

@@ -59,7 +59,8 @@ void SkeletonAnimation::Update() {
 bool SkeletonAnimation::ComputeBounds(Bounds& out) const {
   const Skeleton* s = instance_.skeleton();
   if (!s) return false;
-  std::vector<SpriteVertex> v;
+  std::vector<SpriteVertex>& v = bounds_scratch_;
+  v.clear();
   Sprite* sprite = nullptr;
   for (std::size_t slot = 0; slot < s->slots().size(); ++slot) instance_.AppendSlot(slot, scale, v, sprite);
   if (v.empty()) return false;

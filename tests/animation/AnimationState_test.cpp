@@ -99,6 +99,21 @@ TEST_F(AnimationStateTest, QueuedEntryStartsWhenThePreviousEnds) {
   EXPECT_NEAR(walk->trackTime(), 0.1f, 1e-5f);  // the step's rest carries over
 }
 
+TEST_F(AnimationStateTest, AQueueOfThreePlaysInTurn) {
+  state_.SetAnimation(0, "attack", false);
+  state_.AddAnimation(0, "idle", false, 0);   // at 0.4
+  state_.AddAnimation(0, "attack", false, 0);  // 0.5 after idle starts
+  Take();
+  state_.Update(0.45f);
+  EXPECT_EQ(state_.GetCurrent(0)->animation().name, "idle");
+  ASSERT_TRUE(state_.GetCurrent(0)->next());
+  EXPECT_EQ(state_.GetCurrent(0)->next()->animation().name, "attack");
+  Take();
+  state_.Update(0.5f);
+  EXPECT_EQ(Take(), (Journal{"complete idle", "interrupt idle", "start attack", "end idle", "dispose idle"}));
+  EXPECT_NEAR(state_.GetCurrent(0)->trackTime(), 0.05f, 1e-5f);
+}
+
 TEST_F(AnimationStateTest, QueueDelayCountsFromTheEndOfTheLoopMinusTheMix) {
   state_data_->SetMix("walk", "attack", 0.25f);
   TrackEntry* walk = state_.SetAnimation(0, "walk", true);

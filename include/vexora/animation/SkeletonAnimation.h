@@ -57,6 +57,7 @@ class SkeletonAnimation : public Renderer {
   SkeletonInstance instance_;
   std::string animation_name_;
   bool started_ = false;
+  mutable std::vector<SpriteVertex> bounds_scratch_;  // kept: bounds are taken every frame
 };
 
 }  // namespace vexora
