@@ -10,13 +10,13 @@
 namespace vexora {
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
-  instance_.SetData(std::move(data));
-  Restart();
+  instance_.SetData(std::move(data), loop);
+  Refresh();
 }
 
 bool SkeletonAnimation::SetSkeletonDataPath(std::string path) {
-  const bool ok = instance_.SetDataPath(std::move(path));
-  Restart();
+  const bool ok = instance_.SetDataPath(std::move(path), loop);
+  Refresh();
   return ok;
 }
 
@@ -25,20 +25,9 @@ void SkeletonAnimation::SetSpriteResolver(SkeletonInstance::SpriteResolver resol
   SetBoundsDirty();
 }
 
-void SkeletonAnimation::Restart() {
-  if (started_ && state() && !animation_name_.empty()) state()->SetAnimation(0, animation_name_, loop);
-  instance_.Pose();
-  SetBoundsDirty();
-}
+void SkeletonAnimation::Refresh() { SetBoundsDirty(); }
 
-void SkeletonAnimation::SetAnimationName(std::string name) {
-  animation_name_ = std::move(name);
-  if (!state() || !started_) return;
-  if (animation_name_.empty())
-    state()->ClearTrack(0);
-  else
-    state()->SetAnimation(0, animation_name_, loop);
-}
+void SkeletonAnimation::SetAnimationName(std::string name) { instance_.SetAnimationName(std::move(name), loop); }
 
 Color SkeletonAnimation::color() const { return instance_.skeleton() ? instance_.skeleton()->color() : Color::white; }
 
@@ -46,10 +35,7 @@ void SkeletonAnimation::SetColor(const Color& c) {
   if (instance_.skeleton()) instance_.skeleton()->SetColor(c);
 }
 
-void SkeletonAnimation::Start() {
-  started_ = true;
-  if (state() && !animation_name_.empty() && !state()->GetCurrent(0)) state()->SetAnimation(0, animation_name_, loop);
-}
+void SkeletonAnimation::Start() { instance_.Start(loop); }
 
 void SkeletonAnimation::Update() {
   instance_.Advance(Time::deltaTime() * timeScale);

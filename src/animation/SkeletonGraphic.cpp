@@ -10,13 +10,13 @@
 namespace vexora {
 
 void SkeletonGraphic::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
-  instance_.SetData(std::move(data));
-  Restart();
+  instance_.SetData(std::move(data), loop);
+  Refresh();
 }
 
 bool SkeletonGraphic::SetSkeletonDataPath(std::string path) {
-  const bool ok = instance_.SetDataPath(std::move(path));
-  Restart();
+  const bool ok = instance_.SetDataPath(std::move(path), loop);
+  Refresh();
   return ok;
 }
 
@@ -25,22 +25,13 @@ void SkeletonGraphic::SetSpriteResolver(SkeletonInstance::SpriteResolver resolve
   SetVerticesDirty();
 }
 
-void SkeletonGraphic::Restart() {
+void SkeletonGraphic::Refresh() {
   mixed_logged_ = false;
-  if (started_ && state() && !animation_name_.empty()) state()->SetAnimation(0, animation_name_, loop);
-  instance_.Pose();
   SetColor(skeletonColor());
   SetVerticesDirty();
 }
 
-void SkeletonGraphic::SetAnimationName(std::string name) {
-  animation_name_ = std::move(name);
-  if (!state() || !started_) return;
-  if (animation_name_.empty())
-    state()->ClearTrack(0);
-  else
-    state()->SetAnimation(0, animation_name_, loop);
-}
+void SkeletonGraphic::SetAnimationName(std::string name) { instance_.SetAnimationName(std::move(name), loop); }
 
 void SkeletonGraphic::SetSkeletonColor(const Color& c) {
   if (!instance_.skeleton()) return;
@@ -48,10 +39,7 @@ void SkeletonGraphic::SetSkeletonColor(const Color& c) {
   SetColor(c);
 }
 
-void SkeletonGraphic::Start() {
-  started_ = true;
-  if (state() && !animation_name_.empty() && !state()->GetCurrent(0)) state()->SetAnimation(0, animation_name_, loop);
-}
+void SkeletonGraphic::Start() { instance_.Start(loop); }
 
 void SkeletonGraphic::Update() {
   if (!instance_.skeleton()) return;

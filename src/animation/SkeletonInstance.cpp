@@ -13,7 +13,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }
 
-void SkeletonInstance::SetData(std::shared_ptr<const SkeletonData> data) {
+void SkeletonInstance::SetData(std::shared_ptr<const SkeletonData> data, bool loop) {
   sprites_.clear();
   looked_up_.clear();
   state_.reset();
@@ -27,9 +27,29 @@ void SkeletonInstance::SetData(std::shared_ptr<const SkeletonData> data) {
   state_data_ = std::make_shared<AnimationStateData>(data);
   skeleton_ = std::make_unique<Skeleton>(std::move(data));
   state_ = std::make_unique<AnimationState>(state_data_);
+  if (started_) PlayNamed(loop);
+  Pose();
 }
 
-bool SkeletonInstance::SetDataPath(std::string path) {
+void SkeletonInstance::PlayNamed(bool loop) {
+  if (state_ && !animation_name_.empty()) state_->SetAnimation(0, animation_name_, loop);
+}
+
+void SkeletonInstance::SetAnimationName(std::string name, bool loop) {
+  animation_name_ = std::move(name);
+  if (!state_ || !started_) return;
+  if (animation_name_.empty())
+    state_->ClearTrack(0);
+  else
+    PlayNamed(loop);
+}
+
+void SkeletonInstance::Start(bool loop) {
+  started_ = true;
+  if (state_ && !state_->GetCurrent(0)) PlayNamed(loop);
+}
+
+bool SkeletonInstance::SetDataPath(std::string path, bool loop) {
   data_path_ = std::move(path);
   if (data_path_.empty()) {
     SetData(nullptr);
@@ -43,7 +63,7 @@ bool SkeletonInstance::SetDataPath(std::string path) {
     return false;
   }
   // The bundle owns the data: keep it alive while the skeleton uses it.
-  SetData(std::shared_ptr<const SkeletonData>(Resources::bundle(), data));
+  SetData(std::shared_ptr<const SkeletonData>(Resources::bundle(), data), loop);
   return true;
 }
 

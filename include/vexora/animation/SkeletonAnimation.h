@@ -31,7 +31,7 @@ class SkeletonAnimation : public Renderer {
   AnimationState* state() { return instance_.state(); }
   AnimationStateData* stateData() { return instance_.stateData(); }
 
-  const std::string& animationName() const { return animation_name_; }
+  const std::string& animationName() const { return instance_.animationName(); }
   // Starts the animation on track 0 (or clears it for "").
   void SetAnimationName(std::string name);
   bool loop = true;
@@ -52,11 +52,10 @@ class SkeletonAnimation : public Renderer {
   bool boundsFollowTransform() const override { return false; }
 
  private:
-  void Restart();
+  // After new data: the graphic's or renderer's own refresh.
+  void Refresh();
 
   SkeletonInstance instance_;
-  std::string animation_name_;
-  bool started_ = false;
   mutable std::vector<SpriteVertex> bounds_scratch_;  // kept: bounds are taken every frame
 };
 

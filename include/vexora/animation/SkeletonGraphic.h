@@ -29,7 +29,7 @@ class SkeletonGraphic : public Graphic {
   AnimationState* state() { return instance_.state(); }
   AnimationStateData* stateData() { return instance_.stateData(); }
 
-  const std::string& animationName() const { return animation_name_; }
+  const std::string& animationName() const { return instance_.animationName(); }
   void SetAnimationName(std::string name);
   bool loop = true;
   float timeScale = 1;
@@ -46,13 +46,12 @@ class SkeletonGraphic : public Graphic {
   void UpdateTexture(CanvasRenderer& renderer) const override;
 
  private:
-  void Restart();
+  // After new data: the graphic's or renderer's own refresh.
+  void Refresh();
   // The texture of the first slot drawn, or null.
   Texture2D* MeshTexture() const;
 
   SkeletonInstance instance_;
-  std::string animation_name_;
-  bool started_ = false;
   mutable bool mixed_logged_ = false;
 };
 

@@ -424,7 +424,12 @@ TEST_F(VexoraBundle, PacksAtlasesAndTileMapsIntoTheResourcesBundle) {
   Resources::SetBundle(nullptr);
 }
 
-TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
+// A figure of two bones whose body sprite is the texture "hero/body".
+constexpr const char* kHeroSkeleton = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 5}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body", "attachments": {"body": {"sprite": "hero/body"}}}],
+  "animations": {"wave": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})";
+
+TEST_F(VexoraBundle, BadSceneAssetsStopTheBuild) {
   struct Case {
     const char* file;
     std::string text;
@@ -435,6 +440,12 @@ TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
       {"Resources/m.tilemap", "not json", "not JSON"},
       {"Resources/u.atlas/readme.txt", "hello", "an atlas holds only PNG files"},
       {"Resources/u.atlas/atlas.json", R"({"paddings": 1})", "unknown key \"paddings\""},
+      {"Resources/a.skeleton.json", R"({"bones": [{"name": "root"}, {"name": "b", "parent": "spine"}]})",
+       "parent bone 'spine'"},
+      // The sprite the skeleton draws is not in the bundle.
+      {"Resources/hero.skeleton.json", kHeroSkeleton, "sprite 'hero/body', which the bundle does not hold"},
+      {"Resources/c.anim.json", R"({"length": 1, "events": [{"time": 3, "functionName": "F"}]})",
+       "outside the clip's length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -447,11 +458,6 @@ TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
     EXPECT_FALSE(fs::exists(work_ / "o"));
   }
 }
-
-// A figure of two bones whose body sprite is the texture "hero/body".
-constexpr const char* kHeroSkeleton = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 5}],
-  "slots": [{"name": "body", "bone": "root", "attachment": "body", "attachments": {"body": {"sprite": "hero/body"}}}],
-  "animations": {"wave": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})";
 
 TEST_F(VexoraBundle, PacksSkeletonsWithTheirSpritesAndAnimationClips) {
   const fs::path content = work_ / "content";
@@ -480,32 +486,6 @@ TEST_F(VexoraBundle, PacksSkeletonsWithTheirSpritesAndAnimationClips) {
   ASSERT_EQ(clip->events().size(), 1u);
   EXPECT_EQ(clip->events()[0].functionName, "OnHit");
   Resources::SetBundle(nullptr);
-}
-
-TEST_F(VexoraBundle, BadSkeletonsAndClipsStopTheBuild) {
-  struct Case {
-    const char* file;
-    std::string text;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"Resources/a.skeleton.json", R"({"bones": [{"name": "root"}, {"name": "b", "parent": "spine"}]})",
-       "parent bone 'spine'"},
-      // The sprite the skeleton draws is not in the bundle.
-      {"Resources/hero.skeleton.json", kHeroSkeleton, "sprite 'hero/body', which the bundle does not hold"},
-      {"Resources/c.anim.json", R"({"length": 1, "events": [{"time": 3, "functionName": "F"}]})",
-       "outside the clip's length"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const fs::path content = work_ / "bad";
-    fs::remove_all(content);
-    Write(content / c.file, c.text);
-    ToolRun r = Build(content, work_ / "o");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(work_ / "o"));
-  }
 }
 
 }  // namespace
