@@ -63,16 +63,21 @@ bool Animation::Play(std::string_view name) {
                   std::string(name) + "'");
     return false;
   }
-  playing_ = c;
-  time_ = 0;
-  fresh_ = true;
-  ++generation_;
+  Begin(c);
   return true;
 }
 
 bool Animation::Play() {
   if (!clip_) return false;
-  return Play(GetClip(clip_->name()) == clip_.get() ? clip_->name() : std::string_view{});
+  Begin(clip_.get());
+  return true;
+}
+
+void Animation::Begin(AnimationClip* clip) {
+  playing_ = clip;
+  time_ = 0;
+  fresh_ = true;
+  ++generation_;
 }
 
 void Animation::Stop() {

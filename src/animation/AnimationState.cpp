@@ -99,7 +99,6 @@ void AnimationState::EndAndDispose(TrackEntry* entry) {
     EndAndDispose(entry->mixing_from_);
     entry->mixing_from_ = nullptr;
   }
-  entry->ended_ = true;
   Queue(entry, TrackEventType::End);
   Queue(entry, TrackEventType::Dispose);
   DisposeQueued(entry);

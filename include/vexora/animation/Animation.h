@@ -53,6 +53,7 @@ class Animation : public Behaviour {
   void Step(float seconds);
 
  private:
+  void Begin(AnimationClip* clip);
   void FireBetween(const AnimationClip& clip, float from, float to, bool inclusive, unsigned generation);
 
   Ref<AnimationClip> clip_;

@@ -58,7 +58,6 @@ class TrackEntry {
   float mix_time_ = 0;
   TrackEntry* mixing_from_ = nullptr;
   TrackEntry* next_ = nullptr;
-  bool ended_ = false;
 };
 
 }  // namespace vexora
