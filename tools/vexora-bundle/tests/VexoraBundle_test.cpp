@@ -28,6 +28,9 @@
 #include "vexora/render/Resources.h"
 #include "vexora/render/SpriteAtlas.h"
 #include "vexora/render/TileMapData.h"
+#include "vexora/animation/AnimationClip.h"
+#include "vexora/animation/SkeletonAnimation.h"
+#include "vexora/core/GameObject.h"
 #include "vexora_test/TempDir.h"
 
 namespace vexora {
@@ -421,7 +424,12 @@ TEST_F(VexoraBundle, PacksAtlasesAndTileMapsIntoTheResourcesBundle) {
   Resources::SetBundle(nullptr);
 }
 
-TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
+// A figure of two bones whose body sprite is the texture "hero/body".
+constexpr const char* kHeroSkeleton = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 5}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body", "attachments": {"body": {"sprite": "hero/body"}}}],
+  "animations": {"wave": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})";
+
+TEST_F(VexoraBundle, BadSceneAssetsStopTheBuild) {
   struct Case {
     const char* file;
     std::string text;
@@ -432,6 +440,12 @@ TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
       {"Resources/m.tilemap", "not json", "not JSON"},
       {"Resources/u.atlas/readme.txt", "hello", "an atlas holds only PNG files"},
       {"Resources/u.atlas/atlas.json", R"({"paddings": 1})", "unknown key \"paddings\""},
+      {"Resources/a.skeleton.json", R"({"bones": [{"name": "root"}, {"name": "b", "parent": "spine"}]})",
+       "parent bone 'spine'"},
+      // The sprite the skeleton draws is not in the bundle.
+      {"Resources/hero.skeleton.json", kHeroSkeleton, "sprite 'hero/body', which the bundle does not hold"},
+      {"Resources/c.anim.json", R"({"length": 1, "events": [{"time": 3, "functionName": "F"}]})",
+       "outside the clip's length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -443,6 +457,35 @@ TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(work_ / "o"));
   }
+}
+
+TEST_F(VexoraBundle, PacksSkeletonsWithTheirSpritesAndAnimationClips) {
+  const fs::path content = work_ / "content";
+  WritePng(content / "Resources" / "hero" / "body.png", 4, 6, Color32(9, 9, 9, 255));
+  Write(content / "Resources" / "hero" / "hero.skeleton.json", kHeroSkeleton);
+  Write(content / "Resources" / "hero" / "swing.anim.json",
+        R"({"length": 0.5, "events": [{"time": 0.25, "functionName": "OnHit", "stringParameter": "x"}]})");
+  ToolRun r = Build(content, work_ / "out", {"--layout", "package"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  EngineOptions options;
+  options.clock = std::make_shared<ManualClock>();
+  options.streaming_assets_path = work_ / "out";
+  Engine engine(options);
+  Resources::SetBundle(nullptr);
+  auto* figure = GameObject::Create("Hero")->AddComponent<SkeletonAnimation>();
+  ASSERT_TRUE(figure->SetSkeletonDataPath("hero/hero"));
+  ASSERT_TRUE(figure->skeleton());
+  EXPECT_EQ(figure->skeleton()->data().bones().size(), 2u);
+  EXPECT_TRUE(figure->state()->SetAnimation(0, "wave", true));
+  Bounds b;
+  EXPECT_TRUE(figure->ComputeBounds(b));  // the body sprite resolved from the bundle
+  EXPECT_NEAR(b.size().x, 0.04f, 1e-5f);
+  auto* clip = Resources::Load<AnimationClip>("hero/swing");
+  ASSERT_TRUE(clip);
+  ASSERT_EQ(clip->events().size(), 1u);
+  EXPECT_EQ(clip->events()[0].functionName, "OnHit");
+  Resources::SetBundle(nullptr);
 }
 
 }  // namespace
