@@ -1,4 +1,5 @@
 #include "ContentBuild.h"
+#include "AudioAssets.h"
 #include "SceneAssets.h"
 
 #include <unistd.h>
@@ -84,13 +85,14 @@ std::string TypeForExtension(std::string extension) {
   if (extension == ".prefab") return "Template";
   if (extension == ".tilemap") return "TileMap";
   if (extension == ".atlas") return "SpriteAtlas";  // a folder of PNG files
+  if (extension == ".wav" || extension == ".ogg") return "AudioClip";
   static const std::set<std::string> kText = {".txt", ".bytes", ".json", ".lua", ".xml",  ".csv",
                                               ".tsv", ".yaml",  ".yml",  ".md",  ".html", ".htm"};
   if (kText.contains(extension)) return "TextAsset";
   return {};
 }
 
-const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template", "TileMap", "SpriteAtlas"};
+const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template", "TileMap", "SpriteAtlas", "AudioClip"};
 
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
   for (const auto& item : object.items()) {
@@ -269,9 +271,10 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
     const bool isAtlas = type == "SpriteAtlas";
     const auto data = isAtlas ? std::vector<std::uint8_t>{} : ReadBytes(folder / rel);
     bool ok = true;
-    if (isAtlas || type == "TileMap") {
+    if (isAtlas || type == "TileMap" || type == "AudioClip") {
       try {
         if (type == "TileMap") CheckTileMap(data, at);
+        if (type == "AudioClip") CheckAudioClip(data, at);
         ok = builder.AddAsset(assetPath, stem, type, isAtlas ? PackAtlas(folder / rel, at) : data);
       } catch (const std::runtime_error& e) {
         throw BuildError(e.what());
