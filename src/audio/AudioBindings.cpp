@@ -3,12 +3,19 @@
 #include "vexora/audio/AudioListener.h"
 #include "vexora/audio/AudioSource.h"
 #include "vexora/core/BindingClass.h"
+#include "vexora/core/GameObject.h"
 
 namespace vexora {
+
+namespace {
+// Typed, where GetComponent("AudioSource") gives the plain Component.
+AudioSource* SourceOf(GameObject* go) { return go->GetComponent<AudioSource>(); }
+}  // namespace
 
 void RegisterAudioBindings() {
   BindingRegistry::Register("audio", 1, [](BindingModule& m) {
     m.Class<AudioSource>("AudioSource")
+        .Function<&SourceOf>("Get")
         .Method<&AudioSource::Play>("Play")
         .Method<&AudioSource::Stop>("Stop")
         .Method<&AudioSource::Pause>("Pause")

@@ -2,6 +2,7 @@
 // The script bindings of the audio module (module "audio"). Call once
 // before a script host opens its modules.
 //
+//   AudioSource.Get(gameObject) -> the object's source, or nil
 //   source:Play(), :Stop(), :Pause(), :UnPause()
 //   source.isPlaying, source.time                               (read-only)
 //   source.volume, source.loop, source.playOnAwake
