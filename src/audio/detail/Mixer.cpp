@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -21,7 +22,9 @@ enum class Mode { Closed, Decoding, Device };
 
 struct Session {
   std::mutex mutex;
-  Mode mode = Mode::Closed;
+  // Written under the lock; read bare by the main thread's channel calls
+  // (a decoding thread may open the mixer meanwhile).
+  std::atomic<Mode> mode{Mode::Closed};
   std::vector<const void*> owners;  // by channel
   float master = 1.0f;
 };
