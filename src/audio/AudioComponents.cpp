@@ -13,11 +13,6 @@ namespace vexora {
 
 namespace {
 
-template <class T>
-bool Missing() {
-  return ComponentRegistry::Find(std::type_index(typeid(T))) == nullptr;
-}
-
 DecodedAsset DecodeClip(const AssetSource& source) {
   std::string reason;
   auto clip = AudioClip::Decode(source.data, std::string(source.name), &reason);
@@ -36,7 +31,7 @@ void RegisterAudioAssetTypes() {
 
 void RegisterAudioComponents() {
   RegisterAudioAssetTypes();
-  if (Missing<AudioSource>()) {
+  if (!ComponentRegistry::Find(std::type_index(typeid(AudioSource)))) {
     ComponentRegistry::Register<AudioSource>("AudioSource")
         .Property(
             "clip", [](const AudioSource& s) { return s.clipPath(); },
@@ -49,7 +44,8 @@ void RegisterAudioComponents() {
             "playOnAwake", [](const AudioSource& s) { return s.playOnAwake(); },
             [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
   }
-  if (Missing<AudioListener>()) ComponentRegistry::Register<AudioListener>("AudioListener");
+  if (!ComponentRegistry::Find(std::type_index(typeid(AudioListener))))
+    ComponentRegistry::Register<AudioListener>("AudioListener");
 }
 
 }  // namespace vexora

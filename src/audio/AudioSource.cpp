@@ -56,6 +56,11 @@ void AudioSource::Play() {
     warned_no_clip_ = true;
     return;
   }
+  if (!isActiveAndEnabled()) {
+    // Nothing would advance it: it would read as playing for ever.
+    Logger::Warning("AudioSource on '" + gameObject()->name() + "' is disabled and cannot play");
+    return;
+  }
   state_ = State::Playing;
   time_ = 0;
   played_frame_ = Time::frameCount();

@@ -147,6 +147,18 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenEnabledAndDisablingStops) {
   EXPECT_TRUE(log_.Lines(LogLevel::Warning).empty());
 }
 
+TEST_F(AudioSourceTest, ADisabledSourceDoesNotPlay) {
+  source_->SetEnabled(false);
+  source_->Play();
+  EXPECT_FALSE(source_->isPlaying());
+  source_->SetEnabled(true);
+  go_->SetActive(false);
+  source_->Play();
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_EQ(log_.Lines(LogLevel::Warning),
+            std::vector<std::string>(2, "AudioSource on 'Speaker' is disabled and cannot play"));
+}
+
 TEST_F(AudioSourceTest, AClipDestroyedUnderAPlayingSourceStopsIt) {
   source_->Play();
   Step(0.1);
