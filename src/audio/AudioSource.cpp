@@ -124,19 +124,24 @@ void AudioSource::OnDestroy() { StopSound(); }
 void AudioSource::Update() {
   if (AudioListener::pause() || played_frame_ == Time::frameCount()) return;
   Advance(Time::unscaledDeltaTime());
+  // A device opened since the sound started (or since the source began
+  // playing silently): sound the rest of the clip on it.
+  if (isPlaying() && sound_generation_ != Mixer::deviceGeneration() && Mixer::deviceOpen()) StartSound();
 }
 
 void AudioSource::StartSound() {
   StopSound();
   AudioClip* clip = clip_.get();
   if (!clip || !Mixer::deviceOpen()) return;
+  sound_generation_ = Mixer::deviceGeneration();
   Mix_Chunk* chunk = clip->chunk();
   // From the current position: a chunk that views the clip's samples from
   // there on (it does not own them), whole frames only. A loop restarts the
   // whole clip on the mixer, so it sounds from the start.
   Mix_Chunk* from = chunk;
   const Uint32 frame = 2 * AudioOutput::kChannels;
-  const Uint32 offset = std::min(chunk->alen / frame, static_cast<Uint32>(time_ * AudioOutput::kFrequency)) * frame;
+  const auto at = static_cast<Uint32>(std::lround(time_ * AudioOutput::kFrequency));
+  const Uint32 offset = std::min(chunk->alen / frame, at) * frame;
   if (offset > 0 && !loop_) {
     tail_.reset(Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset));
     from = tail_.get();

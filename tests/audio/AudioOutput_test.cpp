@@ -80,6 +80,22 @@ TEST_F(AudioOutputTest, SetTimeSoundsTheRestOfTheClip) {
   EXPECT_EQ(Mix_GetChunk(channel)->alen, clip_->chunk()->alen / 2);
 }
 
+TEST_F(AudioOutputTest, ASourcePlayingBeforeTheDeviceOpensSoundsTheRestOfItsClip) {
+  source_->Play();
+  Step(0.1);
+  Step(0.15);
+  auto output = AudioOutput::Open();
+  ASSERT_TRUE(output);
+  EXPECT_EQ(source_->channel(), -1);
+  Step(0.1);  // 0.35 s in
+  const int channel = source_->channel();
+  ASSERT_GE(channel, 0);
+  const int frame = 2 * AudioOutput::kChannels;
+  EXPECT_EQ(Mix_GetChunk(channel)->alen, clip_->chunk()->alen - (22050 * 35 / 50) * frame);
+  Step(0.1);
+  EXPECT_EQ(source_->channel(), channel);  // not started again
+}
+
 TEST_F(AudioOutputTest, TheStateGoesOnWithoutTheDevice) {
   auto output = AudioOutput::Open();
   ASSERT_TRUE(output);

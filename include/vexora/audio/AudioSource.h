@@ -4,7 +4,8 @@
 // `time` advances by each frame's unscaled deltaTime from the frame after
 // Play; a non-looping clip stops playing at its end (time back to 0); a
 // looping one wraps. The sound itself goes out through a mixer channel
-// when an AudioOutput is open; the state never waits for the device.
+// when an AudioOutput is open (a source already playing when one opens
+// sounds from its current time on); the state never waits for the device.
 //
 // playOnAwake plays the clip whenever the source becomes active and
 // enabled (with a clip); disabling it or deactivating its object stops it. Play without
@@ -85,6 +86,7 @@ class AudioSource : public Behaviour {
   float time_ = 0;
   long long played_frame_ = -1;  // the frame of Play: time starts the frame after
   int channel_ = -1;
+  int sound_generation_ = 0;  // the device the sound was started on
   std::unique_ptr<Mix_Chunk, ChunkView> tail_;  // the clip from a set time on
   bool warned_no_clip_ = false;
 };

@@ -27,6 +27,7 @@ struct Session {
   std::atomic<Mode> mode{Mode::Closed};
   std::vector<const void*> owners;  // by channel
   float master = 1.0f;
+  int generation = 0;
 };
 
 Session& S() {
@@ -91,6 +92,7 @@ bool Mixer::OpenDevice(std::string* driver, std::string* error) {
   if (S().mode == Mode::Decoding) CloseLocked();
   if (!OpenLocked(nullptr, error)) return false;
   S().mode = Mode::Device;
+  ++S().generation;
   if (driver) *driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   return true;
 }
@@ -101,6 +103,8 @@ void Mixer::CloseDevice() {
 }
 
 bool Mixer::deviceOpen() { return S().mode == Mode::Device; }
+
+int Mixer::deviceGeneration() { return S().generation; }
 
 int Mixer::Play(Mix_Chunk* chunk, bool loop, float volume, const void* owner) {
   if (S().mode != Mode::Device || !chunk) return -1;

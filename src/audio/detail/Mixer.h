@@ -21,6 +21,9 @@ class Mixer {
   static bool OpenDevice(std::string* driver, std::string* error);
   static void CloseDevice();
   static bool deviceOpen();
+  // Counts device openings, so a source can tell that its sound belongs to
+  // a device that has gone (0: none yet).
+  static int deviceGeneration();
 
   // Starts the chunk on a free channel for `owner` at `volume` (0..1);
   // -1 without a device or a free channel.
