@@ -70,6 +70,25 @@ TEST_F(AudioOutputTest, ThePlayStateEndsTheSoundNotTheOtherWayRound) {
   EXPECT_EQ(AudioOutput::playingChannels(), 0);
 }
 
+TEST_F(AudioOutputTest, ASourceNeverHaltsAChannelLentToAnotherSince) {
+  auto output = AudioOutput::Open();
+  ASSERT_TRUE(output);
+  source_->Play();
+  const int channel = source_->channel();
+  ASSERT_GE(channel, 0);
+  Mix_HaltChannel(channel);  // as when the device finishes first
+  auto* other = GameObject::Create("Other")->AddComponent<AudioSource>();
+  other->SetClip(clip_.get());
+  other->SetLoop(true);
+  other->Play();
+  ASSERT_EQ(other->channel(), channel);
+  EXPECT_EQ(source_->channel(), -1);
+  source_->Stop();
+  Step(0.6);
+  EXPECT_TRUE(Mix_Playing(channel));
+  EXPECT_EQ(other->channel(), channel);
+}
+
 TEST_F(AudioOutputTest, SetTimeSoundsTheRestOfTheClip) {
   auto output = AudioOutput::Open();
   ASSERT_TRUE(output);
