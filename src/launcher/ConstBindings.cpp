@@ -1,6 +1,8 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/codec/CodecBindings.h"
+#include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
 
 #include <lua.hpp>
@@ -49,6 +51,8 @@ void RegisterLauncherBindings() {
   RegisterNetBindings();
   RegisterCodecBindings();
   RegisterUtilsBindings();
+  RegisterUiBindings();
+  RegisterInputBindings();
 }
 
 }  // namespace vexora

@@ -5,19 +5,13 @@
 
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
+#include "vexora/ui/ExecuteEvents.h"
+#include "vexora/ui/PointerEventData.h"
 
 namespace vexora {
 namespace {
 
-void LogFailure(std::exception_ptr e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    Logger::Error(std::string("click handler failed: ") + ex.what());
-  } catch (...) {
-    Logger::Error("click handler failed");
-  }
-}
+void LogFailure(std::exception_ptr e) { detail::LogFailureOf("click handler", e); }
 
 }  // namespace
 
@@ -38,9 +32,14 @@ void Button::ButtonClickedEvent::Invoke() {
 }
 
 bool Button::Click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!IsInteractable()) return false;
   on_click_.Invoke();
   return true;
+}
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  Click();
 }
 
 }  // namespace vexora

@@ -73,9 +73,9 @@ TEST_F(ButtonTest, AClickNeedsAnInteractableLiveButton) {
   Button* b = go->AddComponent<Button>();
   int clicks = 0;
   b->onClick().AddListener([&] { ++clicks; });
-  b->interactable = false;
+  b->SetInteractable(false);
   EXPECT_FALSE(b->Click());
-  b->interactable = true;
+  b->SetInteractable(true);
   go->SetActive(false);
   EXPECT_FALSE(b->Click());
   go->SetActive(true);

@@ -15,7 +15,8 @@ inline constexpr std::string_view kConstBindingsModule = "const";
 void RegisterConstBindings();
 
 // Every script module the client's scripts use beyond the script host's
-// own: the launcher's "const" and "resources", and the modules' "net", "codec" and "utils".
+// own: the launcher's "const" and "resources", and the modules' "net",
+// "codec", "utils", "ui" and "input".
 void RegisterLauncherBindings();
 
 }  // namespace vexora

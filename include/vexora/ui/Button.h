@@ -1,5 +1,6 @@
 #pragma once
-// A push button and its click list.
+// A push button and its click list. A left click (press and release over
+// it, see EventSystem) on an interactable button runs the list.
 //
 // The click list holds two kinds of handler:
 //   - wired in the scene or template: a target object and a message name
@@ -14,15 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "vexora/core/Behaviour.h"
 #include "vexora/core/Event.h"
 #include "vexora/core/Ref.h"
+#include "vexora/ui/IPointerClickHandler.h"
+#include "vexora/ui/Selectable.h"
 
 namespace vexora {
 
 class GameObject;
 
-class Button : public Behaviour {
+class Button : public Selectable, public IPointerClickHandler {
  public:
   class ButtonClickedEvent {
    public:
@@ -48,11 +50,11 @@ class Button : public Behaviour {
   ButtonClickedEvent& onClick() { return on_click_; }
   const ButtonClickedEvent& onClick() const { return on_click_; }
 
-  bool interactable = true;
-
   // A player's click: runs the click list when the button is interactable
   // and active-and-enabled; returns whether it ran.
   bool Click();
+
+  void OnPointerClick(PointerEventData& eventData) override;
 
  private:
   ButtonClickedEvent on_click_;
