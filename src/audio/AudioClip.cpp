@@ -12,8 +12,11 @@
 namespace vexora {
 
 AudioClip::~AudioClip() {
-  // Halts any channel still playing it.
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (!chunk_) return;
+  // Sources may sound it from a set time on, through views into its
+  // samples that Mix_FreeChunk does not know of.
+  detail::Mixer::HaltSamplesOf(chunk_);
+  Mix_FreeChunk(chunk_);
 }
 
 std::unique_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name,

@@ -99,6 +99,26 @@ TEST_F(AudioOutputTest, SetTimeSoundsTheRestOfTheClip) {
   EXPECT_EQ(Mix_GetChunk(channel)->alen, clip_->chunk()->alen / 2);
 }
 
+TEST_F(AudioOutputTest, DestroyingAClipSilencesEveryChannelSoundingIt) {
+  auto output = AudioOutput::Open();
+  ASSERT_TRUE(output);
+  auto* whole = GameObject::Create("Whole")->AddComponent<AudioSource>();
+  whole->SetClip(clip_.get());
+  whole->SetLoop(true);
+  whole->Play();
+  source_->Play();
+  source_->SetTime(0.25f);  // a view into the clip's samples
+  const int a = whole->channel(), b = source_->channel();
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  clip_.reset();
+  EXPECT_FALSE(Mix_Playing(a));
+  EXPECT_FALSE(Mix_Playing(b));
+  Step(0.1);
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_FALSE(whole->isPlaying());
+}
+
 TEST_F(AudioOutputTest, ASourcePlayingBeforeTheDeviceOpensSoundsTheRestOfItsClip) {
   source_->Play();
   Step(0.1);

@@ -135,6 +135,19 @@ void Mixer::SetVolume(int channel, float volume, const void* owner) {
   if (Owned(channel, owner)) Mix_Volume(channel, MixVolume(volume));
 }
 
+void Mixer::HaltSamplesOf(const Mix_Chunk* chunk) {
+  if (S().mode != Mode::Device || !chunk) return;
+  const Uint8* begin = chunk->abuf;
+  const Uint8* end = chunk->abuf + chunk->alen;
+  for (int channel = 0; channel < static_cast<int>(S().owners.size()); ++channel) {
+    const Mix_Chunk* playing = Mix_GetChunk(channel);
+    if (playing && playing->abuf >= begin && playing->abuf < end) {
+      Mix_HaltChannel(channel);
+      S().owners[channel] = nullptr;
+    }
+  }
+}
+
 void Mixer::SetMasterVolume(float volume) {
   S().master = volume;
   if (S().mode == Mode::Device) Mix_MasterVolume(MixVolume(volume));

@@ -37,6 +37,9 @@ class Mixer {
   static void SetVolume(int channel, float volume, const void* owner);
   // Scales every channel (AudioListener.volume), kept across openings.
   static void SetMasterVolume(float volume);
+  // Halts every channel sounding the chunk's samples, through the chunk
+  // itself or a view into it (before the chunk is freed).
+  static void HaltSamplesOf(const Mix_Chunk* chunk);
   // Pauses or resumes every channel (AudioListener.pause).
   static void PauseAll(bool pause);
   static int playingChannels();
