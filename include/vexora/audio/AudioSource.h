@@ -8,10 +8,10 @@
 // sounds from its current time on); the state never waits for the device.
 //
 // playOnAwake plays the clip whenever the source becomes active and
-// enabled (with a clip); disabling it or deactivating its object stops it. Play without
-// a clip logs once (until a clip is set) and does nothing; so does Play on
-// a disabled source or an inactive object (with a line each time). While
-// AudioListener.pause is set, time stands still.
+// enabled with a clip; disabling it or deactivating its object stops it.
+// Play without a clip logs once (until a clip is set) and does nothing; so
+// does Play on a disabled source or an inactive object (a line each time).
+// While AudioListener.pause is set, time stands still.
 
 #include <memory>
 #include <string>
