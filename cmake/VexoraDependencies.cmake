@@ -12,6 +12,7 @@ pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(libpng REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(lua REQUIRED IMPORTED_TARGET lua5.4-c++)
 pkg_check_modules(sdl2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+pkg_check_modules(sdl2_mixer REQUIRED IMPORTED_TARGET SDL2_mixer)
 if(VEXORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Debian's cpp-httplib is a compiled library: its defines must match (see pkg-config).

@@ -1,5 +1,6 @@
 #include "ContentBuild.h"
 #include "AnimationAssets.h"
+#include "AudioAssets.h"
 #include "SceneAssets.h"
 
 #include <unistd.h>
@@ -85,6 +86,7 @@ std::string TypeForExtension(std::string extension) {
   if (extension == ".prefab") return "Template";
   if (extension == ".tilemap") return "TileMap";
   if (extension == ".atlas") return "SpriteAtlas";  // a folder of PNG files
+  if (extension == ".wav" || extension == ".ogg") return "AudioClip";
   static const std::set<std::string> kText = {".txt", ".bytes", ".json", ".lua", ".xml",  ".csv",
                                               ".tsv", ".yaml",  ".yml",  ".md",  ".html", ".htm"};
   if (kText.contains(extension)) return "TextAsset";
@@ -92,7 +94,7 @@ std::string TypeForExtension(std::string extension) {
 }
 
 const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template", "TileMap", "SpriteAtlas",
-                                           "SkeletonData", "AnimationClip"};
+                                           "SkeletonData", "AnimationClip", "AudioClip"};
 
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
   for (const auto& item : object.items()) {
@@ -273,9 +275,10 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
     const bool isAtlas = type == "SpriteAtlas";
     const auto data = isAtlas ? std::vector<std::uint8_t>{} : ReadBytes(folder / rel);
     bool ok = true;
-    if (isAtlas || type == "TileMap" || isAnimation) {
+    if (isAtlas || type == "TileMap" || isAnimation || type == "AudioClip") {
       try {
         if (type == "TileMap") CheckTileMap(data, at);
+        if (type == "AudioClip") CheckAudioClip(data, at);
         if (isAnimation)
           for (std::string& sprite : CheckAnimationAsset(type, data, at)) skeletonSprites.push_back(std::move(sprite));
         ok = builder.AddAsset(assetPath, stem, type, isAtlas ? PackAtlas(folder / rel, at) : data);

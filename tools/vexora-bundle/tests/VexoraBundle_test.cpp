@@ -16,6 +16,8 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/TextAsset.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/audio/AudioClip.h"
+#include "vexora/audio/AudioComponents.h"
 #include "vexora/codec/Ed25519.h"
 #include "vexora/codec/Hex.h"
 #include "vexora/codec/Md5.h"
@@ -163,6 +165,13 @@ TEST_F(VexoraBundle, BuildsTheSampleContentIntoTheUpdateServerLayout) {
   EXPECT_EQ(sprites[0]->pivot(), Vector2(0.5f, 0.0f));
   // The red square sits in the top-left cell.
   EXPECT_EQ(sprites[0]->texture()->GetPixel32(16, 48), Color32(220, 40, 40, 255));
+  RegisterAudioAssetTypes();
+  auto* click = ui->LoadAsset<AudioClip>("ui_p/sounds/click");
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->frequency(), 22050);
+  auto* chime = ui->LoadAsset<AudioClip>("ui_p/sounds/chime");
+  ASSERT_TRUE(chime);
+  EXPECT_EQ(chime->channels(), 2);
 
   auto texts = AssetBundle::LoadFromFile(android / "AssetBundles" / "text_p");
   ASSERT_TRUE(texts);
@@ -235,11 +244,15 @@ const char kPng1x1[] = "\x89PNG\r\n\x1a\n";  // a signature and nothing else
 
 TEST_F(VexoraBundle, BadInputStopsTheBuildWithOneLineAndWritesNothing) {
   const std::vector<BadContent> cases = {
-      {"unknown extension", {{"a_p/sound.wav", "RIFF"}}, "a_p/sound.wav: unknown asset type (extension \".wav\")"},
+      {"unknown extension", {{"a_p/sound.mp3", "ID3"}}, "a_p/sound.mp3: unknown asset type (extension \".mp3\")"},
       {"no extension", {{"a_p/LICENSE", "x"}}, "a_p/LICENSE: unknown asset type"},
       {"unknown declared type",
-       {{"a_p/clip.dat", "x"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"AudioClip"}})"}},
-       "unknown asset type \"AudioClip\""},
+       {{"a_p/clip.dat", "x"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"Mesh"}})"}},
+       "unknown asset type \"Mesh\""},
+      {"sound that does not decode", {{"a_p/sound.wav", "RIFF"}}, "a_p/sound.wav: not a WAV or Ogg Vorbis file"},
+      {"declared sound that does not decode",
+       {{"a_p/clip.dat", "OggS"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"AudioClip"}})"}},
+       "a_p/clip.dat: Ogg page is cut short"},
       {"unsafe bundle name", {{"bad\\name/a.txt", "x"}}, "is not a safe bundle name"},
       {"control character in a bundle name", {{"bad\x01name/a.txt", "x"}}, "is not a safe bundle name"},
       {"reserved name", {{"AssetBundles/a.txt", "x"}}, "reserved for the manifest bundle"},
@@ -317,6 +330,8 @@ TEST_F(VexoraBundle, ListShowsABundlesAssets) {
   EXPECT_EQ(ui.out.rfind("bundle ui_p  crc ", 0), 0u) << ui.out;
   EXPECT_NE(ui.out.find("ui_p/icons  \"icons\"  Texture2D  64x64\n"), std::string::npos) << ui.out;
   EXPECT_NE(ui.out.find("    \"icons_3\"  Sprite  rect 32,0,32,32  pivot 0.5,0  ppu 100\n"), std::string::npos)
+      << ui.out;
+  EXPECT_NE(ui.out.find("ui_p/sounds/chime  \"chime\"  AudioClip  0.5 s  44100 Hz  2 ch\n"), std::string::npos)
       << ui.out;
 
   ToolRun manifest = Tool({"list", (bundles / "AssetBundles").string()}, scratch_.path());
