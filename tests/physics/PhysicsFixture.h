@@ -16,18 +16,14 @@
 
 namespace vexora::test {
 
-class PhysicsFixture : public EngineFixture {
- protected:
-  ~PhysicsFixture() override { TagManager::ResetToDefaults(); }
-
-  static BoxCollider* Box(const Vector3& position, const Vector3& size = {1, 1, 1}, std::string name = "box") {
+inline BoxCollider* Box(const Vector3& position, const Vector3& size = {1, 1, 1}, std::string name = "box") {
     GameObject* go = GameObject::Create(std::move(name));
     go->transform()->SetPosition(position);
     auto* box = go->AddComponent<BoxCollider>();
     box->SetSize(size);
     return box;
   }
-  static SphereCollider* Sphere(const Vector3& position, float radius) {
+inline SphereCollider* Sphere(const Vector3& position, float radius) {
     GameObject* go = GameObject::Create("sphere");
     go->transform()->SetPosition(position);
     auto* sphere = go->AddComponent<SphereCollider>();
@@ -35,12 +31,16 @@ class PhysicsFixture : public EngineFixture {
     return sphere;
   }
 
-  // The nearest hit's collider along the ray, or nullptr.
-  static Collider* First(const Vector3& origin, const Vector3& direction, float max = Physics::kInfinity,
+// The nearest hit's collider along the ray, or nullptr.
+inline Collider* First(const Vector3& origin, const Vector3& direction, float max = Physics::kInfinity,
                          int mask = Physics::kDefaultRaycastLayers) {
     RaycastHit hit;
     return Physics::Raycast(origin, direction, hit, max, mask) ? hit.collider : nullptr;
   }
+
+class PhysicsFixture : public EngineFixture {
+ protected:
+  ~PhysicsFixture() override { TagManager::ResetToDefaults(); }
 };
 
 inline void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f) {

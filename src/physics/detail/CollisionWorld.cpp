@@ -96,8 +96,11 @@ class CollisionWorld::HitCollector : public btBroadphaseRayCallback {
       m_rayDirectionInverse[i] = d == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d;
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = length;
+    m_lambda_max = Reach(length);
   }
+  // How far the broadphase looks: a little past the end, so that bounds
+  // touching it are visited (the exact test keeps to `length`).
+  static float Reach(float length) { return length * 1.0001f + 1e-4f; }
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -259,7 +262,7 @@ void CollisionWorld::Cast(const Vector3& origin, const Vector3& direction, float
   const float reach = corner.length() + 1.0f;
   if (!std::isfinite(reach)) return;
   const float length = std::min(max_distance, reach);
-  const btVector3 to = from + ToBullet(direction) * length;
+  const btVector3 to = from + ToBullet(direction) * HitCollector::Reach(length);
 
   HitCollector collector(*this, origin, direction, length, layer_mask, nearest_only, hits);
   bullet_->broadphase.rayTest(from, to, collector);
