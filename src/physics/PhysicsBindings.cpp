@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vexora/core/BindingModule.h"
+#include "vexora/core/GameObject.h"
 #include "vexora/core/LayerMask.h"
 #include "vexora/core/Transform.h"
 #include "vexora/physics/BoxCollider.h"
@@ -66,7 +67,12 @@ std::shared_ptr<RaycastHit> HitAt(ScriptCall& c) {
   if (!hit) c.Fail(1, "RaycastHit");
   return hit;
 }
-void HitCollider(ScriptCall& c) { c.PushObject(HitAt(c)->collider); }
+// Pushed as its own collider class, so that its members are reachable.
+void HitCollider(ScriptCall& c) {
+  Collider* collider = HitAt(c)->collider;
+  if (!collider) return c.PushNil();
+  c.PushObject(collider, BindingRegistry::ClassName(typeid(*collider)));
+}
 void HitTransform(ScriptCall& c) { c.PushObject(HitAt(c)->transform); }
 void HitDistance(ScriptCall& c) { c.PushNumber(HitAt(c)->distance); }
 void HitPoint(ScriptCall& c) { PushVector(c, HitAt(c)->point); }
@@ -83,6 +89,8 @@ void GetMask(ScriptCall& c) {
 int AllLayers() { return Physics::kAllLayers; }
 int DefaultRaycastLayers() { return Physics::kDefaultRaycastLayers; }
 
+void ColliderObject(ScriptCall& c) { c.PushObject(c.CheckObject<Collider>(1, "Collider")->gameObject()); }
+void ColliderTransform(ScriptCall& c) { c.PushObject(c.CheckObject<Collider>(1, "Collider")->transform()); }
 void Center(ScriptCall& c) { PushVector(c, c.CheckObject<Collider>(1, "Collider")->center()); }
 void SetCenter(ScriptCall& c) { c.CheckObject<Collider>(1, "Collider")->SetCenter(VectorAt(c, 2)); }
 void Size(ScriptCall& c) { PushVector(c, c.CheckObject<BoxCollider>(1, "BoxCollider")->size()); }
@@ -90,7 +98,11 @@ void SetSize(ScriptCall& c) { c.CheckObject<BoxCollider>(1, "BoxCollider")->SetS
 
 template <class T>
 void ColliderMembers(BindingClass<T> k) {
-  k.template Field<&T::enabled, &T::SetEnabled>("enabled").Method("Center", &Center).Method("SetCenter", &SetCenter);
+  k.template Field<&T::enabled, &T::SetEnabled>("enabled")
+      .Field("gameObject", &ColliderObject)
+      .Field("transform", &ColliderTransform)
+      .Method("Center", &Center)
+      .Method("SetCenter", &SetCenter);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 //   LayerMask.GetMask(name, ...) -> mask
 //   hit.collider, hit.transform, hit.distance                        (read-only)
 //   hit:Point() -> x, y, z;  hit:Normal() -> x, y, z
-//   collider.enabled; boxCollider:SetSize(x, y, z), boxCollider:Size() -> x, y, z;
+//   collider.enabled, .gameObject, .transform (read-only), collider:Center() -> x, y, z,
+//   collider:SetCenter(x, y, z); boxCollider:SetSize(x, y, z), boxCollider:Size() -> x, y, z;
 //   sphereCollider.radius; capsuleCollider.radius, .height, .direction
 
 namespace vexora {
