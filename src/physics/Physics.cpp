@@ -3,17 +3,16 @@
 #include <cmath>
 
 #include "physics/detail/CollisionWorld.h"
+#include "physics/detail/Finite.h"
 
 namespace vexora {
 
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Casts into `hits` (appended); false for input that can hit nothing.
 bool Cast(const Vector3& origin, const Vector3& direction, float max_distance, int mask, bool nearest,
           std::vector<RaycastHit>& hits) {
-  if (!Finite(origin) || !Finite(direction) || !(max_distance > 0)) return false;
+  if (!detail::Finite(origin) || !detail::Finite(direction) || !(max_distance > 0)) return false;
   const double length = std::sqrt(double(direction.x) * direction.x + double(direction.y) * direction.y +
                                   double(direction.z) * direction.z);
   if (!(length > 0) || !std::isfinite(length)) return false;

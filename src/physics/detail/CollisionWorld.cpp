@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "physics/detail/Finite.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
@@ -24,11 +25,6 @@ std::vector<std::pair<Engine*, std::unique_ptr<CollisionWorld>>>& Worlds() {
 
 btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quaternion& q) {
-  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 
 // A shape a ray can meet: a point or a line (a sphere of radius 0, a box
 // with two flat sides) has no surface worth hitting and stays out.
