@@ -67,24 +67,33 @@ EngineOptions ManualOptions() {
   return o;
 }
 
-void BM_RaycastAll_World(benchmark::State& state) {
+// With `moving`, one box moves before each cast (and is synced by it).
+void RaycastAllWorld(benchmark::State& state, bool moving) {
   Engine engine(ManualOptions());
+  std::vector<Transform*> transforms;
   for (const Placed& p : Boxes(static_cast<int>(state.range(0)))) {
     GameObject* go = GameObject::Create("box");
     go->transform()->SetPositionAndRotation(p.position, p.rotation);
     go->AddComponent<BoxCollider>()->SetSize(p.size);
+    transforms.push_back(go->transform());
   }
   const std::vector<Cast> rays = Rays();
   std::vector<RaycastHit> hits;
   Physics::RaycastAll(rays[0].origin, rays[0].direction, hits);  // the first sync
   std::size_t i = 0, total = 0;
   for (auto _ : state) {
+    if (moving) {
+      Transform* t = transforms[i % transforms.size()];
+      t->SetPosition(t->position() + Vector3(0, (i & 1) ? 0.01f : -0.01f, 0));
+    }
     const Cast& c = rays[i++ % kRays];
     total += static_cast<std::size_t>(Physics::RaycastAll(c.origin, c.direction, hits));
     benchmark::DoNotOptimize(hits.data());
   }
   state.counters["hits/ray"] = static_cast<double>(total) / static_cast<double>(state.iterations());
 }
+void BM_RaycastAll_World(benchmark::State& state) { RaycastAllWorld(state, false); }
+void BM_RaycastAll_WorldOneMoving(benchmark::State& state) { RaycastAllWorld(state, true); }
 
 // The same boxes as plain data: each box's inverse rotation and half size,
 // and the same exact test (ColliderShape::Raycast) on every one.
@@ -127,8 +136,9 @@ void BM_RaycastAll_BruteForce(benchmark::State& state) {
   state.counters["hits/ray"] = static_cast<double>(total) / static_cast<double>(state.iterations());
 }
 
-#define COLLIDER_COUNTS ->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)
+#define COLLIDER_COUNTS ->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)
 BENCHMARK(BM_RaycastAll_World) COLLIDER_COUNTS;
+BENCHMARK(BM_RaycastAll_WorldOneMoving) COLLIDER_COUNTS;
 BENCHMARK(BM_RaycastAll_BruteForce) COLLIDER_COUNTS;
 
 }  // namespace
