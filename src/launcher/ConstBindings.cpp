@@ -1,7 +1,11 @@
 #include "vexora/launcher/ConstBindings.h"
+#include "vexora/animation/AnimationBindings.h"
+#include "vexora/audio/AudioBindings.h"
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/physics/PhysicsBindings.h"
+#include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
 
@@ -53,6 +57,10 @@ void RegisterLauncherBindings() {
   RegisterUtilsBindings();
   RegisterUiBindings();
   RegisterInputBindings();
+  RegisterTweenBindings();
+  RegisterPhysicsBindings();
+  RegisterAudioBindings();
+  RegisterAnimationBindings();
 }
 
 }  // namespace vexora

@@ -2,15 +2,21 @@
 
 #include <typeindex>
 
+#include "vexora/animation/AnimationComponents.h"
+#include "vexora/audio/AudioComponents.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
+#include "vexora/physics/PhysicsComponents.h"
 #include "vexora/ui/UiComponents.h"
 
 namespace vexora {
 
 void RegisterLauncherComponents() {
   RegisterUiComponents();
+  RegisterPhysicsComponents();
+  RegisterAudioComponents();
+  RegisterAnimationComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");
