@@ -34,22 +34,16 @@
 #include "vexora/animation/SkeletonAnimation.h"
 #include "vexora/core/GameObject.h"
 #include "vexora_test/TempDir.h"
+#include "vexora_test/ToolRun.h"
 
 namespace vexora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::ToolRun;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadText(const fs::path& path) { return test::ReadFileText(path); }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::string text = ReadText(path);
@@ -61,23 +55,9 @@ void Write(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs the tool with the arguments; its output goes through files in `scratch`.
 ToolRun Tool(const std::vector<std::string>& args, const fs::path& scratch) {
-  std::string command = Quote(VEXORA_BUNDLE_TOOL);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " >" + Quote((scratch / "stdout").string()) + " 2>" + Quote((scratch / "stderr").string());
-  int raw = std::system(command.c_str());
-  ToolRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadText(scratch / "stdout");
-  r.err = ReadText(scratch / "stderr");
-  return r;
+  return test::RunTool(VEXORA_BUNDLE_TOOL, args, scratch);
 }
 
 // Every file below a folder with its bytes, for comparing two outputs.
