@@ -119,24 +119,24 @@ for evs in (first, second):
     for name in ("core", "log", "script"):
         check(name + " mode:SuperSet result:OK" in lines, "metadata image " + name, evs)
 
-# First start: the packaged pre-load (4 bundles), then the server's list, of
+# First start: the packaged pre-load (5 bundles), then the server's list, of
 # which only text_p is downloaded.
 # The screen is seen once a frame and several bundles may load in one frame,
 # so the bar's states are the reports in order, not necessarily all of them;
 # the registrations show every bundle of both passes.
 progress = [(e["index"], e["length"]) for e in first if e["event"] == "progress"]
-reports = [(i, 4) for i in range(4)] * 2
+reports = [(i, 5) for i in range(5)] * 2
 def in_order(seen, all_):
     it = iter(all_)
     return all(any(s == a for a in it) for s in seen)
-check(progress and progress[-1] == (3, 4) and in_order(progress, reports), "the bar's states in order", first)
+check(progress and progress[-1] == (4, 5) and in_order(progress, reports), "the bar's states in order", first)
 check("Load From Remote" in logs(first), "the server's list", first)
 first_lines = logs(first)
 remote_at = first_lines.index("Load From Remote")
-check(sum(l.startswith("cached assetBundle -> ") for l in first_lines[:remote_at]) == 4 and
-      sum(l.startswith("cached assetBundle -> ") for l in first_lines[remote_at:first_lines.index("load Assembly")]) == 4,
-      "4 bundles registered before the server's list, then 4 from it", first)
-check(logs(first).count("local cache") == 3, "three bundles from the cache", first)
+check(sum(l.startswith("cached assetBundle -> ") for l in first_lines[:remote_at]) == 5 and
+      sum(l.startswith("cached assetBundle -> ") for l in first_lines[remote_at:first_lines.index("load Assembly")]) == 5,
+      "5 bundles registered before the server's list, then 5 from it", first)
+check(logs(first).count("local cache") == 4, "four bundles from the cache", first)
 check(any(e["event"] == "speed" and e["text"].startswith("下载速度 (") for e in first), "the download speed", first)
 # Second start: everything from the bundle cache.
 check("Load From Cache" in logs(second), "the bundle cache", second)
