@@ -63,8 +63,10 @@ def panel(w, h, radius, top, bottom, rim, rim_width, glow=None):
 
 def background(w, h):
     """Night sky over two mountain ridges, a moon and a few stars."""
-    stars = [(37, 22), (88, 51), (140, 16), (201, 40), (266, 12), (318, 58), (371, 27), (430, 45), (455, 10),
-             (60, 86), (176, 80), (305, 95), (410, 88), (120, 112), (240, 60)]
+    k = w / 480  # the star map and the moon are laid out for 480 pixels across
+    stars = [(x * k, y * k) for x, y in [(37, 22), (88, 51), (140, 16), (201, 40), (266, 12), (318, 58), (371, 27),
+                                         (430, 45), (455, 10), (60, 86), (176, 80), (305, 95), (410, 88), (120, 112),
+                                         (240, 60)]]
 
     def ridge(x, base, amp, f1, f2, phase):
         return base + amp * (0.6 * math.sin(x * f1 + phase) + 0.4 * math.sin(x * f2 + phase * 1.7))
@@ -75,16 +77,16 @@ def background(w, h):
         # moon with a soft halo
         mx, my = w * 0.78, h * 0.22
         dm = math.hypot(x - mx, y - my)
-        if dm < 16:
-            sky = mix(sky, (250, 240, 205, 255), min(1.0, 16.5 - dm))
-        elif dm < 60:
-            sky = mix(sky, (200, 170, 200, 255), 0.18 * (1 - (dm - 16) / 44) ** 2)
+        if dm < 16 * k:
+            sky = mix(sky, (250, 240, 205, 255), min(1.0, 16 * k + 0.5 - dm))
+        elif dm < 60 * k:
+            sky = mix(sky, (200, 170, 200, 255), 0.18 * (1 - (dm - 16 * k) / (44 * k)) ** 2)
         for sx, sy in stars:
             ds = math.hypot(x - sx, y - sy)
-            if ds < 1.6:
-                sky = mix(sky, (255, 250, 230, 255), 1 - ds / 1.6)
-        far = ridge(x, h * 0.70, h * 0.06, 0.021, 0.057, 0.4)
-        near = ridge(x, h * 0.82, h * 0.05, 0.013, 0.041, 2.1)
+            if ds < 1.6 * k:
+                sky = mix(sky, (255, 250, 230, 255), 1 - ds / (1.6 * k))
+        far = ridge(x / k, h * 0.70, h * 0.06, 0.021, 0.057, 0.4)
+        near = ridge(x / k, h * 0.82, h * 0.05, 0.013, 0.041, 2.1)
         if y > near:
             return mix((30, 22, 48, 255), (12, 10, 24, 255), (y - near) / (h - near + 1))
         if y > far:
@@ -96,7 +98,7 @@ def background(w, h):
 def main():
     atlas = HERE / "boot.atlas"
     atlas.mkdir(parents=True, exist_ok=True)
-    write_png(HERE / "boot_bg.png", 480, 270, background(480, 270))
+    write_png(HERE / "boot_bg.png", 960, 540, background(960, 540))
     write_png(atlas / "bar_frame.png", 48, 28, panel(48, 28, 12, (20, 16, 30, 230), (34, 28, 48, 230),
                                                   (214, 178, 104, 255), 2.0))
     write_png(atlas / "bar_fill.png", 32, 16, panel(32, 16, 0.01, (255, 226, 120, 255), (226, 132, 36, 255),
