@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "HotUpdateFixture.h"
 #include "vexora/assets/Texture2D.h"
 #include "vexora/input/Input.h"
 #include "vexora/input/ScriptedInput.h"
+#include "vexora/input/WindowInput.h"
 #include "vexora/render/FrameRenderer.h"
 #include "vexora/render/Resources.h"
 #include "vexora/render/Screen.h"
@@ -67,10 +69,25 @@ class BootScreenScenario : public test::HotUpdateFixture {
  protected:
   BootScreenScenario() {
     std::filesystem::copy_file(SampleResources(), dir_ / "package" / "AssetBundles" / "resources");
-    frame_ = FrameRenderer::CreateOffscreen(1280, 720);
+  }
+  // The target and the input that feeds the event system: an offscreen
+  // surface with scripted input, or a window (SDL's offscreen video
+  // driver: no display) with its own events.
+  void Open(bool window) {
+    if (window) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      std::string error;
+      frame_ = FrameRenderer::CreateWindow(WindowOptions{}, &error);
+      ASSERT_TRUE(frame_) << error;
+      Input::Install(std::make_shared<WindowInput>(frame_->window()));
+    } else {
+      frame_ = FrameRenderer::CreateOffscreen(1280, 720);
+      ASSERT_TRUE(frame_);
+      Input::Install(input_);
+    }
+    frame_->SetCaptureFrames(true);
     FrameRenderer::Attach(frame_.get());
     CanvasDrawing::AddTo(*frame_);
-    Input::Install(input_);
   }
   ~BootScreenScenario() override {
     Input::Install(nullptr);
@@ -90,6 +107,7 @@ TEST_F(BootScreenScenario, TheBarFillsTheDialogShowsOnAFailureAndAClickOnOkRetri
   // The second of the two downloads fails once: the dialog opens with the
   // bar half-way.
   server_.Fail("AssetBundles/prefab_p", 1);
+  Open(false);
   OpenBootScene();
   ASSERT_TRUE(TickUntil([&] { return DialogShown(); }));
   EXPECT_EQ(TextAt("pgsDownloader/txtProgress")->text(), "1/2");
@@ -135,6 +153,41 @@ TEST_F(BootScreenScenario, TheBarFillsTheDialogShowsOnAFailureAndAClickOnOkRetri
   EXPECT_NEAR(LitFraction(*full, bar), 1.0, 0.01);
   ASSERT_TRUE(TickUntil([] { return GameObject::Find("Canvas") != nullptr; }));
   EXPECT_EQ(ReasonLines(), 1);
+}
+
+// Vector2 of the centre of a part of the screen, in screen points.
+Vector2 CentreOf(GameObject& part) {
+  Vector3 c[4];
+  static_cast<RectTransform*>(part.transform())->GetWorldCorners(c);
+  return Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+}
+
+// In a window the player's mouse answers: SDL's button events (window
+// pixels, y down) go through Input and the event system to "OK".
+TEST_F(BootScreenScenario, InAWindowTheMouseClicksOk) {
+  server_.Fail("UpdateManifest.txt", 1);
+  Open(true);
+  OpenBootScene();
+  ASSERT_TRUE(TickUntil([&] { return DialogShown(); }));
+  const Vector2 ok = CentreOf(*Part("Dialog/btnOk"));
+  auto button = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(frame_->window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(ok.x);
+    e.button.y = frame_->height() - static_cast<int>(ok.y);
+    SDL_PushEvent(&e);
+  };
+  button(SDL_MOUSEBUTTONDOWN);
+  Step();
+  EXPECT_TRUE(DialogShown()) << "a press alone is no click";
+  button(SDL_MOUSEBUTTONUP);
+  Step();
+  EXPECT_FALSE(DialogShown());
+  ASSERT_TRUE(TickUntil([] { return GameObject::Find("Canvas") != nullptr; }));
+  EXPECT_EQ(server_.Hits("UpdateManifest.txt"), 2);
 }
 
 }  // namespace
