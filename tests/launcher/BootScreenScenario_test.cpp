@@ -71,11 +71,12 @@ class BootScreenScenario : public test::HotUpdateFixture {
     std::filesystem::copy_file(SampleResources(), dir_ / "package" / "AssetBundles" / "resources");
   }
   // The target and the input that feeds the event system: an offscreen
-  // surface with scripted input, or a window (SDL's offscreen video
-  // driver: no display) with its own events.
+  // surface with scripted input, or a window (SDL's dummy video
+  // driver: no display; the offscreen one loads EGL, which LeakSanitizer
+  // reports) with its own events.
   void Open(bool window) {
     if (window) {
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
       std::string error;
       frame_ = FrameRenderer::CreateWindow(WindowOptions{}, &error);
       ASSERT_TRUE(frame_) << error;

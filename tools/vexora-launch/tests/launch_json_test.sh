@@ -85,12 +85,12 @@ set -e
 grep -q "^vexora-launch: the hot-update assembly was not loaded: " "$W/forged.err" ||
   { echo "no reason for the refused scripts:"; cat "$W/forged.err"; exit 1; }
 
-# Drawn: in a window (SDL's offscreen video driver, no display needed) with
+# Drawn: in a window (SDL's dummy video driver, no display needed) with
 # no server, the dialog answered "OK" once and then "Cancel", the last frame
 # written; offscreen without a window, the main scene after a start from
 # the bundle cache.
 set +e
-SDL_VIDEODRIVER=offscreen "$LAUNCH" --package "$W/package" --data "$W/data-window" --update-url "127.0.0.1:1" \
+SDL_VIDEODRIVER=dummy "$LAUNCH" --package "$W/package" --data "$W/data-window" --update-url "127.0.0.1:1" \
   --window --auto-retry 1 --snapshot "$W/dialog.png" > "$W/window.out" 2>&1
 STATUS=$?
 set -e
