@@ -145,12 +145,14 @@ int Run(const Options& options) {
   long mainFrames = 0;
   engine.SetTargetFrameRate(60);
   engine.RunUntil([&] {
-    // Closing the window is the player's "Cancel".
+    // Closing the window during the boot screen is the player's "Cancel";
+    // in the main scene it ends the run early.
+    const bool inMain = SceneManager::GetActiveScene().name() == "main";
     if (windowInput && windowInput->quitRequested()) {
-      cancelled = true;
+      cancelled = cancelled || !inMain;
       return true;
     }
-    if (SceneManager::GetActiveScene().name() != "main") return false;
+    if (!inMain) return false;
     const double now = engine.clock().Now();
     if (!mainSince) mainSince = now;
     ++mainFrames;
