@@ -119,7 +119,8 @@ void RegisterGraphics() {
             [](Image& i, std::string path) {
               if (path.empty()) return;
               Sprite* sprite = Resources::Load<Sprite>(path);
-              if (!sprite) Logger::Error("Image on '" + i.gameObject()->name() + "': no sprite \"" + path + "\" in the resources");
+              if (!sprite)
+                Logger::Error("Image on '" + i.gameObject()->name() + "': no sprite \"" + path + "\" in the resources");
               i.SetSprite(sprite);
             })
         .VX_PROP("type", type, SetType)

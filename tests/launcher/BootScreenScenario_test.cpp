@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <unistd.h>
@@ -29,16 +30,19 @@ namespace {
 
 // The packaged resources bundle of the sample content, built once by the
 // content tool (the art and its atlas as they ship).
-std::filesystem::path SampleResources() {
-  static const std::filesystem::path built = [] {
+const std::vector<std::uint8_t>& SampleResources() {
+  static const std::vector<std::uint8_t> built = [] {
     const char* source = std::getenv("VEXORA_SOURCE_DIR");
     const std::filesystem::path out = std::filesystem::temp_directory_path() /
                                       ("vexora-boot-art-" + std::to_string(::getpid()));
     std::filesystem::remove_all(out);
     const std::string command = std::string("\"") + VEXORA_BUNDLE_TOOL + "\" build \"" + source +
-                                "/examples/content\" --out \"" + out.string() + "\" --version 1 --layout package >/dev/null";
+                                "/examples/content\" --out \"" + out.string() +
+                                "\" --version 1 --layout package >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return out / "AssetBundles" / "resources";
+    std::vector<std::uint8_t> bytes = test::ReadFile(out / "AssetBundles" / "resources");
+    std::filesystem::remove_all(out);
+    return bytes;
   }();
   return built;
 }
@@ -68,7 +72,7 @@ double LitFraction(const Texture2D& frame, const Span& s) {
 class BootScreenScenario : public test::HotUpdateFixture {
  protected:
   BootScreenScenario() {
-    std::filesystem::copy_file(SampleResources(), dir_ / "package" / "AssetBundles" / "resources");
+    test::WriteFile(dir_ / "package" / "AssetBundles" / "resources", SampleResources());
   }
   // The target and the input that feeds the event system: an offscreen
   // surface with scripted input, or a window (SDL's dummy video

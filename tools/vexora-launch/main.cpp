@@ -121,7 +121,9 @@ int Run(const Options& options) {
     std::string error;
     frame = options.window ? FrameRenderer::CreateWindow(WindowOptions{"Vexora", 1280, 720, false}, &error)
                            : FrameRenderer::CreateOffscreen(1280, 720, &error);
-    if (!frame) throw std::runtime_error(std::string("cannot open the ") + (options.window ? "window" : "offscreen surface") + ": " + error);
+    if (!frame)
+      throw std::runtime_error(std::string("cannot open the ") + (options.window ? "window" : "offscreen surface") +
+                               ": " + error);
     frame->SetCaptureFrames(options.snapshot.has_value());
     FrameRenderer::Attach(frame.get());
     CanvasDrawing::AddTo(*frame);
