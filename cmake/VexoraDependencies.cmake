@@ -12,6 +12,18 @@ pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(libpng REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(lua REQUIRED IMPORTED_TARGET lua5.4-c++)
 pkg_check_modules(sdl2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+pkg_check_modules(sdl2_mixer REQUIRED IMPORTED_TARGET SDL2_mixer)
+# Bullet for ray casts: only its collision library and LinearMath (the
+# pkg-config file also lists dynamics and soft bodies, which are not used).
+pkg_check_modules(bullet REQUIRED bullet)
+if(NOT TARGET Bullet::Collision)
+  find_library(VEXORA_BULLET_COLLISION BulletCollision HINTS ${bullet_LIBRARY_DIRS} REQUIRED)
+  find_library(VEXORA_BULLET_LINEARMATH LinearMath HINTS ${bullet_LIBRARY_DIRS} REQUIRED)
+  add_library(Bullet::Collision INTERFACE IMPORTED GLOBAL)
+  target_include_directories(Bullet::Collision SYSTEM INTERFACE ${bullet_INCLUDE_DIRS})
+  target_compile_options(Bullet::Collision INTERFACE ${bullet_CFLAGS_OTHER})
+  target_link_libraries(Bullet::Collision INTERFACE ${VEXORA_BULLET_COLLISION} ${VEXORA_BULLET_LINEARMATH})
+endif()
 if(VEXORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Debian's cpp-httplib is a compiled library: its defines must match (see pkg-config).

@@ -7,6 +7,7 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/TextAsset.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/audio/AudioClip.h"
 #include "vexora/core/Template.h"
 
 namespace vexora::bundletool {
@@ -29,6 +30,9 @@ std::string Describe(const Object* o) {
   }
   if (auto* t = dynamic_cast<const Template*>(o)) return "Template  root \"" + t->rootName() + "\"";
   if (dynamic_cast<const AssetBundleManifest*>(o)) return "AssetBundleManifest";
+  if (auto* c = dynamic_cast<const AudioClip*>(o))
+    return "AudioClip  " + Number(c->length()) + " s  " + std::to_string(c->frequency()) + " Hz  " +
+           std::to_string(c->channels()) + " ch";
   return "Object";
 }
 

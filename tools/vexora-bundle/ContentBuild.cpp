@@ -1,4 +1,6 @@
 #include "ContentBuild.h"
+#include "AnimationAssets.h"
+#include "AudioAssets.h"
 #include "SceneAssets.h"
 
 #include <unistd.h>
@@ -84,13 +86,15 @@ std::string TypeForExtension(std::string extension) {
   if (extension == ".prefab") return "Template";
   if (extension == ".tilemap") return "TileMap";
   if (extension == ".atlas") return "SpriteAtlas";  // a folder of PNG files
+  if (extension == ".wav" || extension == ".ogg") return "AudioClip";
   static const std::set<std::string> kText = {".txt", ".bytes", ".json", ".lua", ".xml",  ".csv",
                                               ".tsv", ".yaml",  ".yml",  ".md",  ".html", ".htm"};
   if (kText.contains(extension)) return "TextAsset";
   return {};
 }
 
-const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template", "TileMap", "SpriteAtlas"};
+const std::set<std::string> kKnownTypes = {"TextAsset", "Texture2D", "Template", "TileMap", "SpriteAtlas",
+                                           "SkeletonData", "AnimationClip", "AudioClip"};
 
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
   for (const auto& item : object.items()) {
@@ -243,6 +247,7 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
   CollectFiles(folder, folder, files);
   std::set<std::string> seen;
   AssetBundleBuilder builder(name);
+  std::vector<std::string> skeletonSprites;
   for (const fs::path& rel : files) {
     const std::string relText = rel.generic_string();
     if (relText == kDescription) continue;
@@ -253,7 +258,7 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
       if (!t->is_string()) throw BuildError(at + ": its type must be a text");
       type = t->get<std::string>();
       if (!kKnownTypes.contains(type)) throw BuildError(at + ": unknown asset type \"" + type + "\"");
-    } else {
+    } else if (type = AnimationAssetType(rel.filename().string()); type.empty()) {
       type = TypeForExtension(rel.extension().string());
       if (type.empty())
         throw BuildError(at + ": unknown asset type (extension \"" + rel.extension().string() +
@@ -264,14 +269,18 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
       if (type != "Texture2D") throw BuildError(at + ": texture settings given for a " + type);
       textureSettings = &*t;
     }
-    const std::string stem = rel.stem().string();
-    const std::string assetPath = name + "/" + (rel.parent_path() / rel.stem()).generic_string();
+    const bool isAnimation = type == "SkeletonData" || type == "AnimationClip";
+    const std::string stem = isAnimation ? AnimationAssetStem(rel.filename().string()) : rel.stem().string();
+    const std::string assetPath = name + "/" + (rel.parent_path() / stem).generic_string();
     const bool isAtlas = type == "SpriteAtlas";
     const auto data = isAtlas ? std::vector<std::uint8_t>{} : ReadBytes(folder / rel);
     bool ok = true;
-    if (isAtlas || type == "TileMap") {
+    if (isAtlas || type == "TileMap" || isAnimation || type == "AudioClip") {
       try {
         if (type == "TileMap") CheckTileMap(data, at);
+        if (type == "AudioClip") CheckAudioClip(data, at);
+        if (isAnimation)
+          for (std::string& sprite : CheckAnimationAsset(type, data, at)) skeletonSprites.push_back(std::move(sprite));
         ok = builder.AddAsset(assetPath, stem, type, isAtlas ? PackAtlas(folder / rel, at) : data);
       } catch (const std::runtime_error& e) {
         throw BuildError(e.what());
@@ -298,7 +307,13 @@ BuiltBundle BuildBundle(const fs::path& folder, const std::string& name) {
   auto bytes = builder.Build(&reason);
   if (!bytes) throw BuildError(reason);
   // Read back as a client would, so that a bundle the reader refuses never ships.
-  if (!AssetBundle::LoadFromMemory(*bytes, &reason)) throw BuildError(where + ": the written bundle does not load: " + reason);
+  auto readBack = AssetBundle::LoadFromMemory(*bytes, &reason);
+  if (!readBack) throw BuildError(where + ": the written bundle does not load: " + reason);
+  try {
+    CheckSkeletonSprites(readBack, skeletonSprites, where);
+  } catch (const std::runtime_error& e) {
+    throw BuildError(e.what());
+  }
   built.bytes = std::move(*bytes);
   built.hash = Digest(built.bytes);
   built.crc = AssetBundle::ComputeCrc(built.bytes);

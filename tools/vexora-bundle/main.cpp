@@ -12,6 +12,7 @@
 
 #include "BundleListing.h"
 #include "ContentBuild.h"
+#include "vexora/audio/AudioComponents.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ constexpr const char* kBuildHelp =
     "  <bundle>/<path>.<ext>   the asset \"<bundle>/<path>\", lower case, without extension\n"
     "    .png                  Texture2D, by default with one sprite covering it\n"
     "    .prefab               Template (a scene-object tree as JSON)\n"
+    "    .wav .ogg             AudioClip (WAV or Ogg Vorbis, checked by decoding it)\n"
     "    .txt .bytes .json .lua .xml .csv .tsv .yaml .yml .md .html .htm   TextAsset\n"
     "  Names starting with \".\" are skipped, and so are files beside the bundle folders.\n"
     "\n"
@@ -167,6 +169,7 @@ int List(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vexora::RegisterAudioAssetTypes();  // so that list reads clips
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return Usage("no command");
   std::string_view command = args[0];

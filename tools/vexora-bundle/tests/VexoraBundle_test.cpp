@@ -16,6 +16,8 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/TextAsset.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/audio/AudioClip.h"
+#include "vexora/audio/AudioComponents.h"
 #include "vexora/codec/Ed25519.h"
 #include "vexora/codec/Hex.h"
 #include "vexora/codec/Md5.h"
@@ -28,6 +30,9 @@
 #include "vexora/render/Resources.h"
 #include "vexora/render/SpriteAtlas.h"
 #include "vexora/render/TileMapData.h"
+#include "vexora/animation/AnimationClip.h"
+#include "vexora/animation/SkeletonAnimation.h"
+#include "vexora/core/GameObject.h"
 #include "vexora_test/TempDir.h"
 
 namespace vexora {
@@ -161,6 +166,13 @@ TEST_F(VexoraBundle, BuildsTheSampleContentIntoTheUpdateServerLayout) {
   EXPECT_EQ(sprites[0]->pivot(), Vector2(0.5f, 0.0f));
   // The red square sits in the top-left cell.
   EXPECT_EQ(sprites[0]->texture()->GetPixel32(16, 48), Color32(220, 40, 40, 255));
+  RegisterAudioAssetTypes();
+  auto* click = ui->LoadAsset<AudioClip>("ui_p/sounds/click");
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->frequency(), 22050);
+  auto* chime = ui->LoadAsset<AudioClip>("ui_p/sounds/chime");
+  ASSERT_TRUE(chime);
+  EXPECT_EQ(chime->channels(), 2);
 
   auto texts = AssetBundle::LoadFromFile(android / "AssetBundles" / "text_p");
   ASSERT_TRUE(texts);
@@ -233,11 +245,15 @@ const char kPng1x1[] = "\x89PNG\r\n\x1a\n";  // a signature and nothing else
 
 TEST_F(VexoraBundle, BadInputStopsTheBuildWithOneLineAndWritesNothing) {
   const std::vector<BadContent> cases = {
-      {"unknown extension", {{"a_p/sound.wav", "RIFF"}}, "a_p/sound.wav: unknown asset type (extension \".wav\")"},
+      {"unknown extension", {{"a_p/sound.mp3", "ID3"}}, "a_p/sound.mp3: unknown asset type (extension \".mp3\")"},
       {"no extension", {{"a_p/LICENSE", "x"}}, "a_p/LICENSE: unknown asset type"},
       {"unknown declared type",
-       {{"a_p/clip.dat", "x"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"AudioClip"}})"}},
-       "unknown asset type \"AudioClip\""},
+       {{"a_p/clip.dat", "x"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"Mesh"}})"}},
+       "unknown asset type \"Mesh\""},
+      {"sound that does not decode", {{"a_p/sound.wav", "RIFF"}}, "a_p/sound.wav: not a WAV or Ogg Vorbis file"},
+      {"declared sound that does not decode",
+       {{"a_p/clip.dat", "OggS"}, {"a_p/bundle.json", R"({"types":{"clip.dat":"AudioClip"}})"}},
+       "a_p/clip.dat: Ogg page is cut short"},
       {"unsafe bundle name", {{"bad\\name/a.txt", "x"}}, "is not a safe bundle name"},
       {"control character in a bundle name", {{"bad\x01name/a.txt", "x"}}, "is not a safe bundle name"},
       {"reserved name", {{"AssetBundles/a.txt", "x"}}, "reserved for the manifest bundle"},
@@ -315,6 +331,8 @@ TEST_F(VexoraBundle, ListShowsABundlesAssets) {
   EXPECT_EQ(ui.out.rfind("bundle ui_p  crc ", 0), 0u) << ui.out;
   EXPECT_NE(ui.out.find("ui_p/icons  \"icons\"  Texture2D  64x64\n"), std::string::npos) << ui.out;
   EXPECT_NE(ui.out.find("    \"icons_3\"  Sprite  rect 32,0,32,32  pivot 0.5,0  ppu 100\n"), std::string::npos)
+      << ui.out;
+  EXPECT_NE(ui.out.find("ui_p/sounds/chime  \"chime\"  AudioClip  0.5 s  44100 Hz  2 ch\n"), std::string::npos)
       << ui.out;
 
   ToolRun manifest = Tool({"list", (bundles / "AssetBundles").string()}, scratch_.path());
@@ -422,7 +440,12 @@ TEST_F(VexoraBundle, PacksAtlasesAndTileMapsIntoTheResourcesBundle) {
   Resources::SetBundle(nullptr);
 }
 
-TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
+// A figure of two bones whose body sprite is the texture "hero/body".
+constexpr const char* kHeroSkeleton = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 5}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body", "attachments": {"body": {"sprite": "hero/body"}}}],
+  "animations": {"wave": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})";
+
+TEST_F(VexoraBundle, BadSceneAssetsStopTheBuild) {
   struct Case {
     const char* file;
     std::string text;
@@ -433,6 +456,12 @@ TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
       {"Resources/m.tilemap", "not json", "not JSON"},
       {"Resources/u.atlas/readme.txt", "hello", "an atlas holds only PNG files"},
       {"Resources/u.atlas/atlas.json", R"({"paddings": 1})", "unknown key \"paddings\""},
+      {"Resources/a.skeleton.json", R"({"bones": [{"name": "root"}, {"name": "b", "parent": "spine"}]})",
+       "parent bone 'spine'"},
+      // The sprite the skeleton draws is not in the bundle.
+      {"Resources/hero.skeleton.json", kHeroSkeleton, "sprite 'hero/body', which the bundle does not hold"},
+      {"Resources/c.anim.json", R"({"length": 1, "events": [{"time": 3, "functionName": "F"}]})",
+       "outside the clip's length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -444,6 +473,35 @@ TEST_F(VexoraBundle, BadAtlasesAndTileMapsStopTheBuild) {
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(work_ / "o"));
   }
+}
+
+TEST_F(VexoraBundle, PacksSkeletonsWithTheirSpritesAndAnimationClips) {
+  const fs::path content = work_ / "content";
+  WritePng(content / "Resources" / "hero" / "body.png", 4, 6, Color32(9, 9, 9, 255));
+  Write(content / "Resources" / "hero" / "hero.skeleton.json", kHeroSkeleton);
+  Write(content / "Resources" / "hero" / "swing.anim.json",
+        R"({"length": 0.5, "events": [{"time": 0.25, "functionName": "OnHit", "stringParameter": "x"}]})");
+  ToolRun r = Build(content, work_ / "out", {"--layout", "package"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  EngineOptions options;
+  options.clock = std::make_shared<ManualClock>();
+  options.streaming_assets_path = work_ / "out";
+  Engine engine(options);
+  Resources::SetBundle(nullptr);
+  auto* figure = GameObject::Create("Hero")->AddComponent<SkeletonAnimation>();
+  ASSERT_TRUE(figure->SetSkeletonDataPath("hero/hero"));
+  ASSERT_TRUE(figure->skeleton());
+  EXPECT_EQ(figure->skeleton()->data().bones().size(), 2u);
+  EXPECT_TRUE(figure->state()->SetAnimation(0, "wave", true));
+  Bounds b;
+  EXPECT_TRUE(figure->ComputeBounds(b));  // the body sprite resolved from the bundle
+  EXPECT_NEAR(b.size().x, 0.04f, 1e-5f);
+  auto* clip = Resources::Load<AnimationClip>("hero/swing");
+  ASSERT_TRUE(clip);
+  ASSERT_EQ(clip->events().size(), 1u);
+  EXPECT_EQ(clip->events()[0].functionName, "OnHit");
+  Resources::SetBundle(nullptr);
 }
 
 }  // namespace
