@@ -2,6 +2,7 @@
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
+#include "vexora/render/RenderBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
 
@@ -51,6 +52,7 @@ void RegisterLauncherBindings() {
   RegisterNetBindings();
   RegisterCodecBindings();
   RegisterUtilsBindings();
+  RegisterRenderBindings();
   RegisterUiBindings();
   RegisterInputBindings();
 }

@@ -5,11 +5,14 @@
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
+#include "vexora/render/RenderComponents.h"
 #include "vexora/ui/UiComponents.h"
 
 namespace vexora {
 
 void RegisterLauncherComponents() {
+  // Scenes hold cameras and sprite renderers besides the interface.
+  RegisterRenderComponents();
   RegisterUiComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)

@@ -16,7 +16,7 @@ void RegisterConstBindings();
 
 // Every script module the client's scripts use beyond the script host's
 // own: the launcher's "const" and "resources", and the modules' "net",
-// "codec", "utils", "ui" and "input".
+// "codec", "utils", "render", "ui" and "input".
 void RegisterLauncherBindings();
 
 }  // namespace vexora
