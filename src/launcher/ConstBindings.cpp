@@ -5,6 +5,7 @@
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
 #include "vexora/physics/PhysicsBindings.h"
+#include "vexora/render/RenderBindings.h"
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
@@ -55,6 +56,7 @@ void RegisterLauncherBindings() {
   RegisterNetBindings();
   RegisterCodecBindings();
   RegisterUtilsBindings();
+  RegisterRenderBindings();
   RegisterUiBindings();
   RegisterInputBindings();
   RegisterTweenBindings();

@@ -8,11 +8,14 @@
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/physics/PhysicsComponents.h"
+#include "vexora/render/RenderComponents.h"
 #include "vexora/ui/UiComponents.h"
 
 namespace vexora {
 
 void RegisterLauncherComponents() {
+  // Scenes hold cameras and sprite renderers besides the interface.
+  RegisterRenderComponents();
   RegisterUiComponents();
   RegisterPhysicsComponents();
   RegisterAudioComponents();

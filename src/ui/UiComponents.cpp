@@ -4,6 +4,8 @@
 
 #include "vexora/core/ComponentFields.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/Logger.h"
+#include "vexora/render/Resources.h"
 #include "vexora/ui/Button.h"
 #include "vexora/ui/Canvas.h"
 #include "vexora/ui/CanvasRenderer.h"
@@ -110,6 +112,17 @@ void RegisterGraphics() {
     GraphicFields(b);
     b.Property(
          "sprite", [](const Image& i) { return i.sprite(); }, [](Image& i, Ref<Sprite> s) { i.SetSprite(s.get()); })
+        // Scenes written as text name their sprite by resource path; the
+        // loaded sprite is then what "sprite" holds (and what copies keep).
+        .Property(
+            "spritePath", [](const Image&) { return std::string(); },
+            [](Image& i, std::string path) {
+              if (path.empty()) return;
+              Sprite* sprite = Resources::Load<Sprite>(path);
+              if (!sprite)
+                Logger::Error("Image on '" + i.gameObject()->name() + "': no sprite \"" + path + "\" in the resources");
+              i.SetSprite(sprite);
+            })
         .VX_PROP("type", type, SetType)
         .VX_PROP("fillMethod", fillMethod, SetFillMethod)
         .VX_PROP("fillOrigin", fillOrigin, SetFillOrigin)

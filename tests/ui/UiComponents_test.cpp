@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "vexora/assets/AssetBundleBuilder.h"
+#include "vexora/assets/Texture2D.h"
 #include "vexora/core/Template.h"
+#include "vexora/render/Resources.h"
 #include "vexora/ui/Button.h"
 #include "vexora/ui/CanvasScaler.h"
 #include "vexora/ui/ScrollRect.h"
@@ -80,6 +83,35 @@ TEST_F(UiComponentsTest, AFieldOfTheWrongTypeIsNamedAndTheRestStillLoads) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "Template: field 'fillAmount' of Image on 'Canvas(Clone)': expected a number"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "Template: field 'sizeDelta' of RectTransform on 'Canvas(Clone)': expected an array of 2 numbers"));
   EXPECT_FALSE(go->GetComponent<Image>()->raycastTarget);
+}
+
+// Scenes kept as text name an image's sprite by its resource path.
+TEST_F(UiComponentsTest, AnImageTakesItsSpriteByResourcePathAndAMissingOneIsNamed) {
+  Texture2D texture(8, 4, "bar");
+  AssetBundleBuilder b("resources");
+  ASSERT_TRUE(b.AddTexture("resources/ui/bar", "bar", texture.EncodeToPNG(), {{"bar", Rect(0, 0, 8, 4), Vector2(0.5f, 0.5f), 100}})) << b.error();
+  std::string error;
+  auto bytes = b.Build(&error);
+  ASSERT_TRUE(bytes) << error;
+  Resources::SetBundle(AssetBundle::LoadFromMemory(*bytes, &error));
+  struct Unset {
+    ~Unset() { Resources::SetBundle(nullptr); }
+  } unset;
+  GameObject* root = Template::Parse(R"({"name": "Canvas", "transform": {"type": "RectTransform"},
+    "components": [{"type": "Canvas"}],
+    "children": [
+      {"name": "bar", "transform": {"type": "RectTransform"}, "components": [{"type": "Image", "fields": {"spritePath": "UI/Bar"}}]},
+      {"name": "gone", "transform": {"type": "RectTransform"}, "components": [{"type": "Image", "fields": {"spritePath": "ui/gone"}}]}]})")
+                         ->Instantiate();
+  Image* bar = root->transform()->Find("bar")->gameObject()->GetComponent<Image>();
+  ASSERT_TRUE(bar->sprite());
+  EXPECT_EQ(bar->sprite()->rect().width, 8);
+  EXPECT_EQ(root->transform()->Find("gone")->gameObject()->GetComponent<Image>()->sprite(), nullptr);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Image on 'gone': no sprite \"ui/gone\" in the resources"))
+      << ::testing::PrintToString(log_.Lines());
+  // A copy keeps the sprite itself.
+  GameObject* copy = Instantiate(*root);
+  EXPECT_EQ(copy->transform()->Find("bar")->gameObject()->GetComponent<Image>()->sprite(), bar->sprite());
 }
 
 }  // namespace

@@ -13,11 +13,14 @@ namespace vexora::launchtool {
 const char* const kUsageHead =
     "Usage: vexora-launch --package DIR --data DIR [--update-url BASE] [--settings FILE]\n"
     "                     [--scenes DIR] [--json] [--auto-retry N] [--frames N | --seconds S]\n"
+    "                     [--window] [--snapshot FILE.png]\n"
     "\n"
     "Starts the game headless: the boot scene \"Update\" brings the content up to date\n"
     "from the update server (a progress bar with the count and the speed; on a failure\n"
     "the retry dialog as an OK/Cancel prompt), then the main scene \"main\" loads, the\n"
-    "hot-update scripts run and the root object \"Canvas\" is made.\n"
+    "hot-update scripts run and the root object \"Canvas\" is made. With --window the\n"
+    "boot screen is drawn in a 1280x720 window and the dialog is answered there with\n"
+    "the mouse.\n"
     "\n"
     "  --package DIR     packaged data folder (UpdateManifest.txt, AssetBundles/,\n"
     "                    BuildSettings.json)\n"
@@ -32,6 +35,11 @@ const char* const kUsageHead =
     "  --auto-retry N    answer the dialog \"OK\" N times, then \"Cancel\" (unattended runs)\n"
     "  --frames N        frames to run once the main scene is there (default 60)\n"
     "  --seconds S       or seconds to run once the main scene is there\n"
+    "  --window          open a window (SDL) that shows the boot screen and the main\n"
+    "                    scene; \"OK\" and \"Cancel\" are clicked in it (--auto-retry\n"
+    "                    still answers for the player); closing the window is \"Cancel\"\n"
+    "  --snapshot FILE   write the last frame drawn as a PNG file (1280x720); without\n"
+    "                    --window the frames are drawn offscreen\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 the hot-update assembly was loaded and the root object created,\n"
@@ -109,6 +117,12 @@ Options ParseOptions(int argc, char** argv) {
       o.frames = Number<long>(arg, value());
     } else if (arg == "--seconds") {
       o.seconds = Number<double>(arg, value());
+    } else if (arg == "--window") {
+      o.window = true;
+    } else if (arg == "--snapshot") {
+      std::string file = value();
+      if (file.empty()) throw UsageError("--snapshot needs a file name");
+      o.snapshot = std::move(file);
     } else {
       throw UsageError("unknown option \"" + std::string(arg) + "\"");
     }

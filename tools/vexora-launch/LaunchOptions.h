@@ -27,6 +27,8 @@ struct Options {
   std::optional<int> autoRetry;
   std::optional<long> frames;
   std::optional<double> seconds;
+  bool window = false;
+  std::optional<std::filesystem::path> snapshot;  // PNG of the last frame
   bool help = false;
 };
 

@@ -52,7 +52,9 @@ void ScreenWatch::LateUpdate() {
     events_->Speed(speed_);
   }
   Transform* dialog = root.Find("Dialog");
-  if (dialog && dialog->gameObject()->activeSelf()) {
+  if (dialog && dialog->gameObject()->activeSelf() && !answers_) {
+    WatchButtons(*dialog);
+  } else if (dialog && dialog->gameObject()->activeSelf()) {
     const bool ok = answers_->Ask(events_->lastError());
     events_->Dialog(ok);
     Button* button = PartAt<Button>(*dialog, ok ? "btnOk" : "btnCancel");
@@ -65,6 +67,19 @@ void ScreenWatch::LateUpdate() {
       Application::Quit();
     }
   }
+}
+
+// Listens from the first opening on: HotUpdate drops the code handlers of
+// "OK" when it starts, and has started by then.
+void ScreenWatch::WatchButtons(Transform& dialog) {
+  if (watching_buttons_) return;
+  watching_buttons_ = true;
+  if (Button* ok = PartAt<Button>(dialog, "btnOk")) ok->onClick().AddListener([this] { events_->Dialog(true); });
+  if (Button* cancel = PartAt<Button>(dialog, "btnCancel"))
+    cancel->onClick().AddListener([this] {
+      events_->Dialog(false);
+      if (cancelled_) *cancelled_ = true;
+    });
 }
 
 }  // namespace vexora::launchtool

@@ -2,7 +2,9 @@
 // against an update server, shows the boot screen in the terminal (a
 // progress bar with the count and the speed text; the retry dialog as an
 // OK/Cancel prompt, or answered by --auto-retry), then runs the main scene
-// and the hot-update scripts for a while.
+// and the hot-update scripts for a while. With --window the same start is
+// drawn in an SDL window, whose mouse clicks the dialog's buttons through
+// Input and the event system; --snapshot writes the last frame drawn.
 //
 // Exit status: 0 the hot-update assembly was loaded and the main scene's
 // root object "Canvas" was created; 1 the player chose "Cancel"; 2 bad
@@ -32,11 +34,15 @@
 #include "vexora/core/Logger.h"
 #include "vexora/core/SceneManager.h"
 #include "vexora/core/Template.h"
+#include "vexora/input/Input.h"
+#include "vexora/input/WindowInput.h"
 #include "vexora/launcher/Const.h"
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/launcher/LauncherComponents.h"
+#include "vexora/render/FrameRenderer.h"
 #include "vexora/script/LuaScriptHost.h"
+#include "vexora/ui/CanvasDrawing.h"
 
 namespace {
 
@@ -101,9 +107,37 @@ int Run(const Options& options) {
     if (scene.name() != "Update") return;
     for (GameObject* root : scene.GetRootGameObjects()) {
       if (root->name() != boot->rootName()) continue;
-      root->AddComponent<ScreenWatch>()->Attach(&events, &answers, &cancelled);
+      // In a window the player answers the dialog, unless --auto-retry does.
+      DialogAnswers* answering = options.window && !options.autoRetry ? nullptr : &answers;
+      root->AddComponent<ScreenWatch>()->Attach(&events, answering, &cancelled);
     }
   });
+
+  // The drawn screen: a window, or an offscreen surface for --snapshot.
+  // Made after the engine and gone before it (it detaches itself).
+  std::unique_ptr<FrameRenderer> frame;
+  std::shared_ptr<WindowInput> windowInput;
+  if (options.window || options.snapshot) {
+    std::string error;
+    frame = options.window ? FrameRenderer::CreateWindow(WindowOptions{"Vexora", 1280, 720, false}, &error)
+                           : FrameRenderer::CreateOffscreen(1280, 720, &error);
+    if (!frame)
+      throw std::runtime_error(std::string("cannot open the ") + (options.window ? "window" : "offscreen surface") +
+                               ": " + error);
+    frame->SetCaptureFrames(options.snapshot.has_value());
+    FrameRenderer::Attach(frame.get());
+    CanvasDrawing::AddTo(*frame);
+    if (options.window) {
+      windowInput = std::make_shared<WindowInput>(frame->window());
+      Input::Install(windowInput);
+    }
+  }
+  struct FrameGuard {
+    ~FrameGuard() {
+      Input::Install(nullptr);
+      FrameRenderer::Attach(nullptr);
+    }
+  } frameGuard;
 
   SceneManager::LoadSceneImmediate(0);
 
@@ -113,7 +147,14 @@ int Run(const Options& options) {
   long mainFrames = 0;
   engine.SetTargetFrameRate(60);
   engine.RunUntil([&] {
-    if (SceneManager::GetActiveScene().name() != "main") return false;
+    // Closing the window during the boot screen is the player's "Cancel";
+    // in the main scene it ends the run early.
+    const bool inMain = SceneManager::GetActiveScene().name() == "main";
+    if (windowInput && windowInput->quitRequested()) {
+      cancelled = cancelled || !inMain;
+      return true;
+    }
+    if (!inMain) return false;
     const double now = engine.clock().Now();
     if (!mainSince) mainSince = now;
     ++mainFrames;
@@ -133,6 +174,13 @@ int Run(const Options& options) {
   } else if (GameObject::Find(HotUpdate::RootPrefabName) == nullptr) {
     why = "the main scene has no root object \"" + HotUpdate::RootPrefabName + "\"";
     status = 3;
+  }
+  if (frame && options.snapshot) {
+    std::string error;
+    if (!frame->SaveSnapshot(*options.snapshot, &error)) {
+      why = "cannot write the snapshot: " + error;
+      if (status == 0) status = 3;
+    }
   }
   if (!why.empty()) {
     events.Failure(why);

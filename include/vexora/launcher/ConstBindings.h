@@ -16,8 +16,8 @@ void RegisterConstBindings();
 
 // Every script module the client's scripts use beyond the script host's
 // own: the launcher's "const" and "resources", and the modules' "net",
-// "codec", "utils", "ui", "input", "tween", "physics", "audio" and
-// "animation".
+// "codec", "utils", "render", "ui", "input", "tween", "physics", "audio"
+// and "animation".
 void RegisterLauncherBindings();
 
 }  // namespace vexora

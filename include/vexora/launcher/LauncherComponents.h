@@ -3,10 +3,11 @@
 namespace vexora {
 
 // Declares the launcher's component types (HotUpdate, EditorStart), the
-// interface types the boot screen uses (RegisterUiComponents) and the motion
-// layer's (colliders, audio sources, skeletons and clips, with the asset
-// types of sounds, skeleton data and clips) to the ComponentRegistry, so
-// that scene content can carry them. Idempotent.
+// render and interface types the scenes use (RegisterRenderComponents,
+// RegisterUiComponents) and the motion layer's (colliders, audio sources,
+// skeletons and clips, with the asset types of sounds, skeleton data and
+// clips) to the ComponentRegistry, so that scene content can carry them.
+// Idempotent.
 // Main thread only.
 void RegisterLauncherComponents();
 

@@ -34,22 +34,16 @@
 #include "vexora/animation/SkeletonAnimation.h"
 #include "vexora/core/GameObject.h"
 #include "vexora_test/TempDir.h"
+#include "vexora_test/ToolRun.h"
 
 namespace vexora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::ToolRun;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadText(const fs::path& path) { return test::ReadFileText(path); }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::string text = ReadText(path);
@@ -61,23 +55,9 @@ void Write(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs the tool with the arguments; its output goes through files in `scratch`.
 ToolRun Tool(const std::vector<std::string>& args, const fs::path& scratch) {
-  std::string command = Quote(VEXORA_BUNDLE_TOOL);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " >" + Quote((scratch / "stdout").string()) + " 2>" + Quote((scratch / "stderr").string());
-  int raw = std::system(command.c_str());
-  ToolRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadText(scratch / "stdout");
-  r.err = ReadText(scratch / "stderr");
-  return r;
+  return test::RunTool(VEXORA_BUNDLE_TOOL, args, scratch);
 }
 
 // Every file below a folder with its bytes, for comparing two outputs.
@@ -107,14 +87,15 @@ TEST_F(VexoraBundle, BuildsTheSampleContentIntoTheUpdateServerLayout) {
   ToolRun r = Build(VEXORA_SAMPLE_CONTENT, out);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("built 3 bundles, version 7"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("built 4 bundles, version 7"), std::string::npos) << r.out;
 
   const fs::path android = out / "Android";
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(out)) files.push_back(fs::relative(e.path(), out).string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"Android", "Android/AssetBundles", "Android/AssetBundles/AssetBundles",
-                                             "Android/AssetBundles/prefab_p", "Android/AssetBundles/text_p",
+                                             "Android/AssetBundles/prefab_p", "Android/AssetBundles/resources",
+                                             "Android/AssetBundles/text_p",
                                              "Android/AssetBundles/ui_p", "Android/UpdateManifest.txt"}));
 
   // The manifest: compact, keys in order, bundles in load order.
@@ -127,14 +108,14 @@ TEST_F(VexoraBundle, BuildsTheSampleContentIntoTheUpdateServerLayout) {
   EXPECT_EQ(manifest->ToJson(), text);
   std::vector<std::string> order;
   for (const auto& [name, item] : *manifest->Items) order.push_back(name);
-  EXPECT_EQ(order, (std::vector<std::string>{"text_p", "ui_p", "prefab_p"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"text_p", "ui_p", "prefab_p", "resources"}));
 
   auto manifestBundle = AssetBundle::LoadFromFile(android / "AssetBundles" / "AssetBundles", &error);
   ASSERT_TRUE(manifestBundle) << error;
   EXPECT_EQ(manifestBundle->name(), "AssetBundles");
   auto* deps = manifestBundle->LoadAsset<AssetBundleManifest>(AssetBundleManifest::kAssetName);
   ASSERT_TRUE(deps);
-  EXPECT_EQ(deps->GetAllAssetBundles(), (std::vector<std::string>{"prefab_p", "text_p", "ui_p"}));
+  EXPECT_EQ(deps->GetAllAssetBundles(), (std::vector<std::string>{"prefab_p", "resources", "text_p", "ui_p"}));
   EXPECT_EQ(deps->GetAllDependencies("prefab_p"), (std::vector<std::string>{"text_p", "ui_p"}));
 
   for (const auto& [name, item] : *manifest->Items) {
@@ -224,7 +205,7 @@ TEST_F(VexoraBundle, SignWritesASignatureOfTheManifestAndEveryBundleFile) {
     EXPECT_TRUE(signature->MatchesBundle(e.path().filename().string(), ReadBytes(e.path()))) << e.path();
     ++bundles;
   }
-  EXPECT_EQ(bundles, 4);  // three bundles and the manifest bundle
+  EXPECT_EQ(bundles, 5);  // four bundles and the manifest bundle
 
   // A key file that is not a key stops the build; nothing is written.
   Write(work_ / "bad.key", "not hex");

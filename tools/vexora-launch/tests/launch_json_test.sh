@@ -85,6 +85,66 @@ set -e
 grep -q "^vexora-launch: the hot-update assembly was not loaded: " "$W/forged.err" ||
   { echo "no reason for the refused scripts:"; cat "$W/forged.err"; exit 1; }
 
+# Drawn: in a window (SDL's dummy video driver, no display needed) with
+# no server, the dialog answered "OK" once and then "Cancel", the last frame
+# written; offscreen without a window, the main scene after a start from
+# the bundle cache.
+set +e
+SDL_VIDEODRIVER=dummy "$LAUNCH" --package "$W/package" --data "$W/data-window" --update-url "127.0.0.1:1" \
+  --window --auto-retry 1 --snapshot "$W/dialog.png" > "$W/window.out" 2>&1
+STATUS=$?
+set -e
+[ "$STATUS" -eq 1 ] || { echo "vexora-launch --window exited $STATUS"; cat "$W/window.out"; exit 1; }
+"$LAUNCH" --package "$W/package" --data "$W/data" --update-url "127.0.0.1:$PORT" --auto-retry 0 --frames 3 \
+  --snapshot "$W/main.png" > "$W/snapshot.out" 2>&1 || { echo "vexora-launch --snapshot failed"; cat "$W/snapshot.out"; exit 1; }
+
+"$PY" - "$W/dialog.png" "$W/main.png" <<'PY'
+import struct, sys, zlib
+
+def rgba(path):
+    """(width, height, pixel(x, y) with y from the top) of an 8-bit RGBA or RGB PNG."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), (depth, colour)
+            bpp = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+
+w, h, dialog = rgba(sys.argv[1])
+assert (w, h) == (1280, 720), (w, h)
+r, g, b = dialog(510, 470)  # inside the "OK" button, below its label
+assert r > 150 and r > b + 80, ("no OK button in the window's last frame", r, g, b)
+w, h, main = rgba(sys.argv[2])
+assert (w, h) == (1280, 720), (w, h)
+# The root object's gold title across the middle, where the boot screen
+# has its white subtitle.
+assert any(main(x, 320)[0] > 200 and main(x, 320)[2] < 170 for x in range(430, 850)), "no main scene in the snapshot"
+print("ok")
+PY
+
 "$PY" - "$W/first.jsonl" "$W/second.jsonl" "$W/cancel.jsonl" "$W/forged.jsonl" <<'PY'
 import json, sys
 
@@ -119,24 +179,24 @@ for evs in (first, second):
     for name in ("core", "log", "script"):
         check(name + " mode:SuperSet result:OK" in lines, "metadata image " + name, evs)
 
-# First start: the packaged pre-load (4 bundles), then the server's list, of
+# First start: the packaged pre-load (5 bundles), then the server's list, of
 # which only text_p is downloaded.
 # The screen is seen once a frame and several bundles may load in one frame,
 # so the bar's states are the reports in order, not necessarily all of them;
 # the registrations show every bundle of both passes.
 progress = [(e["index"], e["length"]) for e in first if e["event"] == "progress"]
-reports = [(i, 4) for i in range(4)] * 2
+reports = [(i, 5) for i in range(5)] * 2
 def in_order(seen, all_):
     it = iter(all_)
     return all(any(s == a for a in it) for s in seen)
-check(progress and progress[-1] == (3, 4) and in_order(progress, reports), "the bar's states in order", first)
+check(progress and progress[-1] == (4, 5) and in_order(progress, reports), "the bar's states in order", first)
 check("Load From Remote" in logs(first), "the server's list", first)
 first_lines = logs(first)
 remote_at = first_lines.index("Load From Remote")
-check(sum(l.startswith("cached assetBundle -> ") for l in first_lines[:remote_at]) == 4 and
-      sum(l.startswith("cached assetBundle -> ") for l in first_lines[remote_at:first_lines.index("load Assembly")]) == 4,
-      "4 bundles registered before the server's list, then 4 from it", first)
-check(logs(first).count("local cache") == 3, "three bundles from the cache", first)
+check(sum(l.startswith("cached assetBundle -> ") for l in first_lines[:remote_at]) == 5 and
+      sum(l.startswith("cached assetBundle -> ") for l in first_lines[remote_at:first_lines.index("load Assembly")]) == 5,
+      "5 bundles registered before the server's list, then 5 from it", first)
+check(logs(first).count("local cache") == 4, "four bundles from the cache", first)
 check(any(e["event"] == "speed" and e["text"].startswith("下载速度 (") for e in first), "the download speed", first)
 # Second start: everything from the bundle cache.
 check("Load From Cache" in logs(second), "the bundle cache", second)

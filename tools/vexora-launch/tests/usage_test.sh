@@ -47,6 +47,7 @@ mkdir -p "$W/package"
 for s in nan NaN inf -inf -1 1e999; do
   expect 2 "--seconds needs a number of 0 or more" -- "$LAUNCH" --package "$W/package" --data "$W/data" --seconds "$s"
 done
+expect 2 "--snapshot needs a file name" -- "$LAUNCH" --package "$W/package" --data "$W/data" --snapshot ""
 expect 3 "the settings file $W/none.json is missing" -- \
   "$LAUNCH" --package "$W/package" --data "$W/data" --settings "$W/none.json"
 expect 3 "BuildSettings.json is missing" -- "$LAUNCH" --package "$W/package" --data "$W/data"

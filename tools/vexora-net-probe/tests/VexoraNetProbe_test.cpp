@@ -20,6 +20,7 @@
 #include "vexora/devserver/KcpGameServer.h"
 #include "vexora/devserver/TcpGameServer.h"
 #include "vexora_test/TempDir.h"
+#include "vexora_test/ToolRun.h"
 #include "vexora_test/UnusedPort.h"
 
 namespace vexora {
@@ -27,34 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::vector<std::string> lines;  // stdout
-  std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::ToolRun;
 
 ToolRun Probe(const std::vector<std::string>& args, const fs::path& scratch) {
-  std::string command = Quote(VEXORA_NET_PROBE_TOOL);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " >" + Quote((scratch / "stdout").string()) + " 2>" + Quote((scratch / "stderr").string());
-  const int raw = std::system(command.c_str());
-  ToolRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream out(ReadText(scratch / "stdout"));
-  for (std::string line; std::getline(out, line);) r.lines.push_back(line);
-  r.err = ReadText(scratch / "stderr");
-  return r;
+  return test::RunTool(VEXORA_NET_PROBE_TOOL, args, scratch);
 }
 
 // Key and IV "12345678": DES-CBC of "hello" is b31a98651ab0abe4 (a known
@@ -86,7 +63,7 @@ TEST_F(VexoraNetProbe, TcpSendsOnConnectAndPrintsTheDecryptedEcho) {
                            kHelloFrame, "--seconds", "1.5"},
                           dir_.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"event":"connected"})", R"({"id":1234,"data":"68656c6c6f"})"}))
+  EXPECT_EQ(r.Lines(), (std::vector<std::string>{R"({"event":"connected"})", R"({"id":1234,"data":"68656c6c6f"})"}))
       << r.err;
   const GameServerStats stats = server_.stats();
   ASSERT_EQ(stats.frames.size(), 1u);
@@ -99,7 +76,7 @@ TEST_F(VexoraNetProbe, KcpPrintsEmptyAndUndecryptablePayloads) {
                            kEmptyFrame, "--send", kGarbageFrame, "--send", kHelloFrame, "--seconds", "1.5"},
                           dir_.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"event":"connected"})", R"({"id":55,"data":""})",
+  EXPECT_EQ(r.Lines(), (std::vector<std::string>{R"({"event":"connected"})", R"({"id":55,"data":""})",
                                                R"({"id":77,"data":null})", R"({"id":1234,"data":"68656c6c6f"})"}))
       << r.err;
 }
@@ -165,7 +142,7 @@ TEST_F(VexoraNetProbe, TalksToTheDevServerToolOverBothTransports) {
                              kHelloFrame, "--seconds", "1.5"},
                             dir_.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"event":"connected"})", R"({"id":1234,"data":"68656c6c6f"})"}))
+    EXPECT_EQ(r.Lines(), (std::vector<std::string>{R"({"event":"connected"})", R"({"id":1234,"data":"68656c6c6f"})"}))
         << r.err;
   }
 }
@@ -175,7 +152,7 @@ TEST_F(VexoraNetProbe, TcpWithoutServerReportsTheLossAndFails) {
                            settings().string(), "--send", kHelloFrame, "--seconds", "1"},
                           dir_.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"event":"disconnected"})"})) << r.err;
+  EXPECT_EQ(r.Lines(), (std::vector<std::string>{R"({"event":"disconnected"})"})) << r.err;
 }
 
 TEST_F(VexoraNetProbe, SettingsProblemsAreOneLineErrors) {
@@ -191,14 +168,14 @@ TEST_F(VexoraNetProbe, SettingsProblemsAreOneLineErrors) {
   EXPECT_EQ(noKey.status, 1);
   EXPECT_NE(noKey.err.find("NetKey"), std::string::npos) << noKey.err;
   EXPECT_EQ(std::count(noKey.err.begin(), noKey.err.end(), '\n'), 1) << noKey.err;
-  EXPECT_TRUE(noKey.lines.empty());
+  EXPECT_TRUE(noKey.Lines().empty());
 }
 
 TEST_F(VexoraNetProbe, HelpGoesToStdout) {
   const ToolRun r = Probe({"--help"}, dir_.path());
   EXPECT_EQ(r.status, 0);
-  ASSERT_FALSE(r.lines.empty());
-  EXPECT_EQ(r.lines[0].rfind("Usage: vexora-net-probe", 0), 0u);
+  ASSERT_FALSE(r.Lines().empty());
+  EXPECT_EQ(r.Lines()[0].rfind("Usage: vexora-net-probe", 0), 0u);
 }
 
 struct BadLine {
@@ -238,7 +215,7 @@ TEST_F(VexoraNetProbe, BadCommandLinesExitWithUsage) {
     EXPECT_EQ(first.rfind("vexora-net-probe: ", 0), 0u) << r.err;
     EXPECT_NE(first.find(c.reason), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Usage: vexora-net-probe"), std::string::npos);
-    EXPECT_TRUE(r.lines.empty());
+    EXPECT_TRUE(r.Lines().empty());
   }
 }
 
