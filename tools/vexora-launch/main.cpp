@@ -4,7 +4,9 @@
 // OK/Cancel prompt, or answered by --auto-retry), then runs the main scene
 // and the hot-update scripts for a while. With --window the same start is
 // drawn in an SDL window, whose mouse clicks the dialog's buttons through
-// Input and the event system; --snapshot writes the last frame drawn.
+// Input and the event system, and sound plays through the audio device
+// (a line says which driver opened, or why none did); --snapshot writes
+// the last frame drawn.
 //
 // Exit status: 0 the hot-update assembly was loaded and the main scene's
 // root object "Canvas" was created; 1 the player chose "Cancel"; 2 bad
@@ -28,6 +30,7 @@
 #include "LaunchSettings.h"
 #include "ScreenWatch.h"
 #include "vexora/assets/AssetRuntime.h"
+#include "vexora/audio/AudioOutput.h"
 #include "vexora/core/Application.h"
 #include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
@@ -117,6 +120,9 @@ int Run(const Options& options) {
   // Made after the engine and gone before it (it detaches itself).
   std::unique_ptr<FrameRenderer> frame;
   std::shared_ptr<WindowInput> windowInput;
+  // Sound with the window; without a device the start goes on silently
+  // (sources keep their play state either way).
+  std::unique_ptr<AudioOutput> sound;
   if (options.window || options.snapshot) {
     std::string error;
     frame = options.window ? FrameRenderer::CreateWindow(WindowOptions{"Vexora", 1280, 720, false}, &error)
@@ -130,6 +136,12 @@ int Run(const Options& options) {
     if (options.window) {
       windowInput = std::make_shared<WindowInput>(frame->window());
       Input::Install(windowInput);
+      std::string reason;
+      sound = AudioOutput::Open(&reason);
+      if (sound)
+        Logger::Info("sound output open (driver " + sound->driver() + ")");
+      else
+        Logger::Warning("no sound output: " + reason);
     }
   }
   struct FrameGuard {

@@ -85,16 +85,18 @@ set -e
 grep -q "^vexora-launch: the hot-update assembly was not loaded: " "$W/forged.err" ||
   { echo "no reason for the refused scripts:"; cat "$W/forged.err"; exit 1; }
 
-# Drawn: in a window (SDL's dummy video driver, no display needed) with
-# no server, the dialog answered "OK" once and then "Cancel", the last frame
-# written; offscreen without a window, the main scene after a start from
+# Drawn: in a window (SDL's dummy video and audio drivers, no display or
+# sound card needed) with sound, no server, the dialog answered "OK" once
+# and then "Cancel", the last frame written; offscreen without a window, the main scene after a start from
 # the bundle cache.
 set +e
-SDL_VIDEODRIVER=dummy "$LAUNCH" --package "$W/package" --data "$W/data-window" --update-url "127.0.0.1:1" \
-  --window --auto-retry 1 --snapshot "$W/dialog.png" > "$W/window.out" 2>&1
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$LAUNCH" --package "$W/package" --data "$W/data-window" \
+  --update-url "127.0.0.1:1" --window --auto-retry 1 --snapshot "$W/dialog.png" > "$W/window.out" 2>&1
 STATUS=$?
 set -e
 [ "$STATUS" -eq 1 ] || { echo "vexora-launch --window exited $STATUS"; cat "$W/window.out"; exit 1; }
+grep -q "sound output open (driver dummy)" "$W/window.out" ||
+  { echo "vexora-launch --window opened no sound output:"; cat "$W/window.out"; exit 1; }
 "$LAUNCH" --package "$W/package" --data "$W/data" --update-url "127.0.0.1:$PORT" --auto-retry 0 --frames 3 \
   --snapshot "$W/main.png" > "$W/snapshot.out" 2>&1 || { echo "vexora-launch --snapshot failed"; cat "$W/snapshot.out"; exit 1; }
 
