@@ -117,10 +117,17 @@ std::vector<fs::path> WriteSite(const fs::path& root, const std::string& site, i
   remote.Version = 2;
   remote.Items.emplace();
   std::vector<fs::path> files;
-  for (int i = 0; i < count; ++i) {
+  // A site of one bundle gets a tiny second one, so that both names are there.
+  const int bundles = std::max(count, 2);
+  for (int i = 0; i < bundles; ++i) {
+    const std::size_t size = i < count ? bytes : 256;
+    // The first two carry the names a start needs (the scripts and the root
+    // template); their contents are noise like the rest.
     char name[32];
     std::snprintf(name, sizeof name, "b%03d_p", i);
-    auto bundle = NoiseBundle(name, bytes, static_cast<std::uint32_t>(i + 17 * count));
+    if (i == 0) std::snprintf(name, sizeof name, "scripts_p");
+    if (i == 1) std::snprintf(name, sizeof name, "prefab_p");
+    auto bundle = NoiseBundle(name, size, static_cast<std::uint32_t>(i + 17 * count));
     const std::uint32_t crc = AssetBundle::ComputeCrc(bundle);
     remote.Items->insert_or_assign(name, UpdateItem{name, HashOf(crc, bundle.size(), i).ToString(), crc,
                                                     static_cast<std::int64_t>(bundle.size())});

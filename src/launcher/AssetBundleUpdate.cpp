@@ -156,18 +156,31 @@ std::string UnsafeName(std::string_view name) {
   return "the bundle name \"" + std::string(name) + "\" is refused: " + why;
 }
 
-// Empty when every entry can be used as it stands; otherwise why not. A
-// start needs the scripts and the root template: a manifest without them
-// would be loaded, cached and then leave every later start without a game.
-std::string ManifestProblem(const UpdateManifest& manifest) {
-  if (!manifest.Items || manifest.Items->empty()) return "it lists no bundles";
-  for (const auto& [key, item] : *manifest.Items) {
+// Empty when every entry can be used as it stands; otherwise why not.
+std::string UnsafeEntry(const UpdateManifest& manifest) {
+  for (const auto& [key, item] : manifest.Items ? *manifest.Items : ItemMap{}) {
     if (std::string why = UnsafeName(key); !why.empty()) return why;
     if (std::string why = UnsafeName(item.Name); !why.empty()) return why;
   }
+  return {};
+}
+
+// Empty when the manifest can start the game; otherwise why not. A start
+// needs the scripts and the root template: a fetched manifest without them
+// would be loaded, cached and then leave every later start without a game.
+std::string CannotStart(const UpdateManifest& manifest) {
+  if (!manifest.Items || manifest.Items->empty()) return "it lists no bundles";
   for (const std::string& needed : {HotUpdate::ScriptPackage, HotUpdate::PrefabPackage})
     if (!manifest.Items->contains(needed)) return "it lists no \"" + needed + "\" bundle";
   return {};
+}
+
+// What makes a manifest unusable. The packaged one may list nothing (a
+// package that ships no bundles downloads them all); retrying could never
+// change it, so only its names are checked here.
+std::string ManifestProblem(const UpdateManifest& manifest, bool mustStart) {
+  if (std::string why = UnsafeEntry(manifest); !why.empty()) return why;
+  return mustStart ? CannotStart(manifest) : std::string();
 }
 
 // Waits until the bundle cache offers a folder; without one no versioned
@@ -198,7 +211,7 @@ Routine FetchText(std::string path, std::optional<std::string>* error, std::stri
 }
 
 Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onException,
-                       AssetBundleUpdate::ManifestCallback callback) {
+                       AssetBundleUpdate::ManifestCallback callback, bool mustStart = true) {
   bool goOn = true;
   while (goOn) {
     std::int64_t frame = Time::frameCount();
@@ -212,7 +225,7 @@ Routine LoadConfigBody(StatePtr s, std::string path, ExceptionCallback onExcepti
       goOn = false;
       std::string reason;
       std::optional<UpdateManifest> manifest = UpdateManifest::FromJson(text, &reason);
-      if (manifest) reason = ManifestProblem(*manifest);
+      if (manifest) reason = ManifestProblem(*manifest, mustStart);
       if (manifest && reason.empty() && Signing(*s)) {
         // Fetched with the manifest, every time: a manifest is used only
         // with the signature that matches it.
@@ -617,7 +630,7 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
   }
   {
     auto got = [&local](UpdateManifest m) { local = std::move(m); };
-    Routine step = LoadConfigBody(s, s->updateManifest, onException, got);
+    Routine step = LoadConfigBody(s, s->updateManifest, onException, got, /*mustStart=*/false);
     co_await std::move(step);
   }
   // LoadConfig ends without a manifest only when its callback throws.
@@ -672,7 +685,12 @@ Routine StartBody(StatePtr s, UpdateCallback onUpdate, CompleteCallback onComple
     Logger::Info("Load From Local");
     Routine load = LoadLocalPackageBody(s, *local, std::move(onUpdate), std::move(onComplete), onException);
     co_await std::move(load);
-    StoreWhenCached(runtime, *local, SignatureOf(*s, s->updateManifest).get());
+    // A package that cannot start the game is never cached, so that a
+    // server manifest of the same version is still taken later.
+    if (std::string why = CannotStart(*local); !why.empty())
+      Logger::Error("the packaged update manifest is not stored: " + why);
+    else
+      StoreWhenCached(runtime, *local, SignatureOf(*s, s->updateManifest).get());
   }
 }
 

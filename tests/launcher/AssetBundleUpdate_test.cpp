@@ -127,6 +127,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AssetBundleUpdateTest : public test::UpdaterFixture {};
 
+// A package that ships no bundles downloads them all: what it lacks cannot
+// change by retrying, so it is not refused; only a start it cannot make is
+// kept out of the cache.
+TEST_F(AssetBundleUpdateTest, APackageThatShipsNoBundlesDownloadsThemAll) {
+  Boot();
+  Install(1, Content{});
+  Publish(2, BaseContent());
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_TRUE(run->errors.empty());
+  EXPECT_EQ(Registered(), Notes(BaseContent()));
+  EXPECT_EQ(UpdateManifest::FromJson(StoredVersion())->Version, 2);
+}
+
+TEST_F(AssetBundleUpdateTest, APackageThatCannotStartTheGameIsNotCached) {
+  Boot();
+  Install(1, Content{});
+  Publish(1, BaseContent());
+
+  auto run = StartUpdate();
+  ASSERT_TRUE(Finish(*run));
+  EXPECT_EQ(PathLines(), std::vector<std::string>{"Load From Local"});
+  EXPECT_TRUE(StoredVersion().empty());
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "the packaged update manifest is not stored: it lists no bundles"));
+}
+
 TEST_F(AssetBundleUpdateTest, APackagedBundleThatIsMissingComesFromTheServerWithoutAReport) {
   Boot();
   Install(1, BaseContent());
