@@ -16,5 +16,5 @@ fail() { echo "$1"; cat "$W/out" "$W/log"; exit 1; }
 [ "$STATUS" -eq 0 ] || fail "scripts/sample exited $STATUS"
 [ -s "$W/ui.png" ] || fail "no snapshot"
 grep -q '^sound output open (driver dummy)$' "$W/log" || fail "the sound did not open"
-grep -q 'scene main$' "$W/log" || fail "the main scene did not load"
+grep -q 'scene main$' "$W/out" || fail "the main scene did not load"
 ! grep -i 'error\|no sprite\|unknown component' "$W/log" || fail "errors were logged"
