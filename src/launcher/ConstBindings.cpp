@@ -1,6 +1,7 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/animation/AnimationBindings.h"
 #include "vexora/audio/AudioBindings.h"
+#include "vexora/cameras/CamerasBindings.h"
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
@@ -63,6 +64,7 @@ void RegisterLauncherBindings() {
   RegisterPhysicsBindings();
   RegisterAudioBindings();
   RegisterAnimationBindings();
+  RegisterCamerasBindings();
 }
 
 }  // namespace vexora

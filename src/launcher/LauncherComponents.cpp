@@ -4,6 +4,7 @@
 
 #include "vexora/animation/AnimationComponents.h"
 #include "vexora/audio/AudioComponents.h"
+#include "vexora/cameras/CamerasComponents.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
@@ -20,6 +21,7 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterCamerasComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");
