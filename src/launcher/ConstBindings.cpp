@@ -10,6 +10,7 @@
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
+#include "vexora/widgets/WidgetsBindings.h"
 
 #include <lua.hpp>
 
@@ -65,6 +66,7 @@ void RegisterLauncherBindings() {
   RegisterAudioBindings();
   RegisterAnimationBindings();
   RegisterCamerasBindings();
+  RegisterWidgetsBindings();
 }
 
 }  // namespace vexora
