@@ -1,6 +1,7 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/animation/AnimationBindings.h"
 #include "vexora/audio/AudioBindings.h"
+#include "vexora/cameras/CamerasBindings.h"
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
@@ -9,6 +10,7 @@
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
+#include "vexora/widgets/WidgetsBindings.h"
 
 #include <lua.hpp>
 
@@ -63,6 +65,8 @@ void RegisterLauncherBindings() {
   RegisterPhysicsBindings();
   RegisterAudioBindings();
   RegisterAnimationBindings();
+  RegisterCamerasBindings();
+  RegisterWidgetsBindings();
 }
 
 }  // namespace vexora

@@ -4,12 +4,14 @@
 
 #include "vexora/animation/AnimationComponents.h"
 #include "vexora/audio/AudioComponents.h"
+#include "vexora/cameras/CamerasComponents.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
 #include "vexora/ui/UiComponents.h"
+#include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
 
@@ -20,6 +22,8 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterCamerasComponents();
+  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");

@@ -1,0 +1,14 @@
+#include "vexora/widgets/WidgetsBindings.h"
+
+#include "vexora/core/BindingModule.h"
+#include "widgets/detail/EffectsDeclarations.h"
+
+namespace vexora {
+
+void RegisterWidgetsBindings() {
+  BindingRegistry::Register("widgets", 1, [](BindingModule& m) {
+    detail::DeclareEffectsBindings(m);
+  });
+}
+
+}  // namespace vexora
