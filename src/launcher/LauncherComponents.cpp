@@ -11,6 +11,7 @@
 #include "vexora/render/RenderComponents.h"
 #include "vexora/ui/UiComponents.h"
 #include "vexora/utils/TaskHelperComponents.h"
+#include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
 
@@ -22,6 +23,7 @@ void RegisterLauncherComponents() {
   RegisterAudioComponents();
   RegisterAnimationComponents();
   RegisterTaskHelperComponents();
+  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");
