@@ -6,6 +6,7 @@
 #include "vexora/sprites/SkeletonAnimaCollection.h"
 #include "vexora/sprites/SrcAnimator.h"
 #include "vexora/sprites/VorAnimation.h"
+#include "vexora/sprites/VorUIAnimation.h"
 
 namespace vexora {
 
@@ -24,6 +25,13 @@ void DeclareVorAnimation() {
       .Property(
           "scaleRate", [](const VorAnimation& a) { return a.scaleRate(); },
           [](VorAnimation& a, float r) { a.SetScaleRate(r); });
+}
+
+void DeclareVorUIAnimation() {
+  if (Declared<VorUIAnimation>()) return;
+  ComponentRegistry::Register<VorUIAnimation>("VorUIAnimation")
+      .Field("mode", &VorUIAnimation::mode)
+      .Field("curFrame", &VorUIAnimation::curFrame);
 }
 
 void DeclareSrcAnimator() {
@@ -56,6 +64,7 @@ void DeclareSkeletonAnimaCollection() {
 
 void RegisterSpritesComponents() {
   DeclareVorAnimation();
+  DeclareVorUIAnimation();
   DeclareSrcAnimator();
   DeclareSkeletonAnimaCollection();
 }
