@@ -13,6 +13,7 @@
 #include "vexora/sprites/SkeletonAnimaCollection.h"
 #include "vexora/sprites/SrcAnimator.h"
 #include "vexora/sprites/VorAnimation.h"
+#include "vexora/sprites/VorUIAnimation.h"
 #include "vexora_test/EngineFixture.h"
 
 namespace vexora {
@@ -51,6 +52,16 @@ TEST_F(SpritesComponentsTest, TemplatesCarryTheFrameAnimationAndTheClipNames) {
   GameObject* copy = Instantiate(*role);
   EXPECT_EQ(copy->GetComponent<SkeletonAnimaCollection>()->magic, "cast");
   EXPECT_EQ(copy->GetComponent<VorAnimation>()->curFrame, 2);
+}
+
+TEST_F(SpritesComponentsTest, TemplatesCarryTheInterfaceAnimation) {
+  auto tmpl = Template::Parse(R"({"name": "Portrait", "components": [
+    {"type": "VorUIAnimation", "fields": {"mode": 1, "curFrame": 4}}]})");
+  ASSERT_TRUE(tmpl);
+  auto* anim = tmpl->Instantiate()->GetComponent<VorUIAnimation>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(anim->mode, VorUIAnimation::PlayMode::Set);
+  EXPECT_EQ(anim->curFrame, 4);
 }
 
 TEST_F(SpritesComponentsTest, ATemplateClipLoadsItsPathOnAwake) {
