@@ -10,6 +10,7 @@
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
+#include "vexora/sprites/SpritesComponents.h"
 #include "vexora/ui/UiComponents.h"
 #include "vexora/widgets/WidgetsComponents.h"
 
@@ -22,6 +23,7 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterSpritesComponents();
   RegisterCamerasComponents();
   RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
