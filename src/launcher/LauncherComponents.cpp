@@ -10,6 +10,7 @@
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
+#include "vexora/sprites/SpritesComponents.h"
 #include "vexora/ui/UiComponents.h"
 #include "vexora/utils/TaskHelperComponents.h"
 #include "vexora/widgets/WidgetsComponents.h"
@@ -23,6 +24,7 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterSpritesComponents();
   RegisterCamerasComponents();
   RegisterWidgetsComponents();
   RegisterTaskHelperComponents();

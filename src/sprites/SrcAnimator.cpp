@@ -23,6 +23,9 @@ T* GetOrAdd(GameObject& go) {
 
 void SrcAnimator::Awake() { InitState(); }
 
+Image* SrcAnimator::image() const { return image_.get(); }
+SpriteRenderer* SrcAnimator::render() const { return render_.get(); }
+
 void SrcAnimator::InitState() {
   if (inited_) return;
   inited_ = true;  // before loading: SetClips runs the set-up too

@@ -87,8 +87,8 @@ class SrcAnimator : public Behaviour {
 
   void InitState();
 
-  Image* image() const { return image_.get(); }
-  SpriteRenderer* render() const { return render_.get(); }
+  Image* image() const;
+  SpriteRenderer* render() const;
   const std::vector<Ref<Sprite>>& clips() const { return clips_; }
   int clipsCount() const { return clipsCount_; }
   int curFrame() const { return curFrame_; }
