@@ -28,7 +28,6 @@ void RegisterLauncherComponents() {
   RegisterCamerasComponents();
   RegisterWidgetsComponents();
   RegisterTaskHelperComponents();
-  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");
