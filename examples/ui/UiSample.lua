@@ -61,6 +61,16 @@ end
 local kShopItems = 40
 local kGoods = { "长剑", "皮甲", "戒指", "药水", "卷轴", "弓箭", "法杖", "头盔" }
 
+-- The widget on an object, or nil (with a warning) when this build has no
+-- bindings for it: the rest of the panel still runs.
+local function Widget(class, className, go)
+  if class == nil or go == nil then
+    Log.Warning("UiSample: no " .. className .. " for the scripts in this build")
+    return nil
+  end
+  return class.Get(go)
+end
+
 function UiSample:Start()
   self:StartQuestLog()
   self:StartShop()
@@ -69,11 +79,44 @@ function UiSample:Start()
   self:StartFilter()
 end
 
-function UiSample:StartQuestLog()
+function UiSample:ShowQuestCount()
   SetText(self.questCount, "共 " .. UtilsExtend.NumSplit(quests.count) .. " 条")
 end
 
-function UiSample:StartShop() end
+function UiSample:StartQuestLog()
+  local list = Widget(EndlessScroll, "EndlessScroll", self.questList)
+  self:ShowQuestCount()
+  if list == nil then return end
+  list.OnHeight = QuestHeight
+  list.OnFill = function(index, view)
+    local row = view.transform
+    SetText(row:Find("Index").gameObject, "#" .. index)
+    SetText(row:Find("Line").gameObject, QuestLine(index))
+  end
+  list.OnPull = function(direction)
+    if direction == EndlessScroll.Top then
+      quests.first = quests.first - kLoadStep
+    else
+      -- newer quests go after the last: the numbers of the others stay
+    end
+    quests.count = quests.count + kLoadStep
+    list:ApplyDataTo(quests.count, kLoadStep, direction)
+    self:ShowQuestCount()
+  end
+  list:InitData(quests.count)
+end
+
+function UiSample:StartShop()
+  local shop = Widget(InfinityScrollView, "InfinityScrollView", self.shopList)
+  if shop == nil then return end
+  shop:SetOnFill(function(view, index)
+    local card = view.transform
+    SetText(card:Find("Name").gameObject, kGoods[index % #kGoods + 1] .. " " .. (index + 1))
+    SetText(card:Find("Price").gameObject, UtilsExtend.NumSplit(120 + (index * 37) % 900) .. " 金")
+  end)
+  shop:Setup(kShopItems)
+end
+
 function UiSample:StartSticks() end
 function UiSample:StartButtons() end
 function UiSample:StartFilter() end

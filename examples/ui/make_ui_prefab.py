@@ -132,7 +132,14 @@ def shop_panel():
     return panel("ShopPanel", box(488, 84, 768, 196), "商店推荐", [
         label("Tip", box(420, 14, 330, 30), "左右拖动浏览", 18, DIM, RIGHT),
         scroll_view("ShopPanel", "ShopList", box(16, 56, 736, 124), True, card,
-                    [header("HeaderNew", "新品上架"), header("HeaderHot", "限时特惠")]),
+                    [header("HeaderNew", "新品上架"), header("HeaderHot", "限时特惠")],
+                    widget={"type": "InfinityScrollView", "fields": {
+                        "template": Ref("ShopPanel/ShopList/Card"), "type": 1, "horizontalType": 0,
+                        "locationType": 0, "itemGap": 12, "extraContentLength": 12,
+                        # the headers sit before the first item and before the seventh
+                        "list_skip_Index": [0, 6],
+                        "list_skip_Object": [Ref("ShopPanel/ShopList/Viewport/HeaderNew"),
+                                             Ref("ShopPanel/ShopList/Viewport/HeaderHot")]}}),
     ])
 
 
