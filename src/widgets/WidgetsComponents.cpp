@@ -1,0 +1,14 @@
+#include "vexora/widgets/WidgetsComponents.h"
+
+#include "widgets/detail/WidgetsDeclare.h"
+
+namespace vexora {
+
+void RegisterWidgetsComponents() {
+  detail::DeclareJoystickComponents();
+  detail::DeclareButtonComponents();
+  detail::DeclareToggleComponents();
+  detail::DeclareMultiSelectComponents();
+}
+
+}  // namespace vexora
