@@ -3,6 +3,7 @@
 #include "vexora/core/BindingModule.h"
 #include "widgets/detail/EffectsDeclarations.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
+#include "widgets/detail/WidgetsDeclare.h"
 
 namespace vexora {
 
@@ -11,6 +12,10 @@ void RegisterWidgetsBindings() {
     detail::DeclareEffectsBindings(m);
     detail::DeclareInfinityScrollViewBindings(m);
   });
+  detail::DeclareJoystickBindings();
+  detail::DeclareButtonBindings();
+  detail::DeclareToggleBindings();
+  detail::DeclareMultiSelectBindings();
 }
 
 }  // namespace vexora

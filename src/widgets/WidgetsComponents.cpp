@@ -2,12 +2,17 @@
 
 #include "widgets/detail/EffectsDeclarations.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
+#include "widgets/detail/WidgetsDeclare.h"
 
 namespace vexora {
 
 void RegisterWidgetsComponents() {
   detail::DeclareEffectsComponents();
   detail::RegisterInfinityScrollViewComponent();
+  detail::DeclareJoystickComponents();
+  detail::DeclareButtonComponents();
+  detail::DeclareToggleComponents();
+  detail::DeclareMultiSelectComponents();
 }
 
 }  // namespace vexora
