@@ -10,6 +10,7 @@
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
 #include "vexora/ui/UiComponents.h"
+#include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
 
@@ -20,6 +21,7 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");
