@@ -31,6 +31,11 @@ ScriptCallback ScriptCallback::From(lua_State* L, int idx, std::string where) {
 }
 
 bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments) const {
+  return Call(push_arguments, 0, {});
+}
+
+bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments, int results,
+                          const std::function<void(lua_State*, int first)>& read) const {
   if (!impl_) return false;
   auto runtime = impl_->runtime.lock();
   if (!runtime) return false;
@@ -38,7 +43,9 @@ bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments) 
   detail::StackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, impl_->function);
   const int nargs = push_arguments ? push_arguments(L) : 0;
-  return runtime->Call(nargs, 0, impl_->where);
+  if (!runtime->Call(nargs, results, impl_->where)) return false;
+  if (read) read(L, lua_gettop(L) - results + 1);
+  return true;
 }
 
 }  // namespace vexora

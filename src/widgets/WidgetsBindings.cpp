@@ -7,8 +7,12 @@
 
 namespace vexora {
 
+// Each widget declares its own classes in its own file.
+void DeclareEndlessScrollBindings(BindingModule& m);
+
 void RegisterWidgetsBindings() {
   BindingRegistry::Register("widgets", 1, [](BindingModule& m) {
+    DeclareEndlessScrollBindings(m);
     detail::DeclareEffectsBindings(m);
     detail::DeclareInfinityScrollViewBindings(m);
   });

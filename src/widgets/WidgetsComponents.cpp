@@ -6,7 +6,11 @@
 
 namespace vexora {
 
+// Each widget declares its own field table in its own file.
+void DeclareEndlessScrollComponents();
+
 void RegisterWidgetsComponents() {
+  DeclareEndlessScrollComponents();
   detail::DeclareEffectsComponents();
   detail::RegisterInfinityScrollViewComponent();
   detail::DeclareJoystickComponents();

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "vexora/core/ScriptDatum.h"
 
 namespace vexora {
 
@@ -20,6 +23,13 @@ class ScriptFunctionRef {
    public:
     virtual ~Target() = default;
     virtual bool Call(const std::function<void(ScriptCall&)>& push) const = 0;
+    // As Call, and gives the function's first result (nil when it returned
+    // none; a table or function only as its type). Absent when Call would
+    // be false.
+    virtual std::optional<ScriptDatum> CallForResult(const std::function<void(ScriptCall&)>& push) const {
+      if (!Call(push)) return std::nullopt;
+      return ScriptDatum{};
+    }
   };
 
   ScriptFunctionRef() = default;
@@ -28,6 +38,12 @@ class ScriptFunctionRef {
   explicit operator bool() const { return target_ != nullptr; }
   bool Call(const std::function<void(ScriptCall&)>& push = {}) const {
     return target_ && target_->Call(push);
+  }
+  // A function that answers (a size, a choice): its first result, or
+  // absent when there is no function or the call failed.
+  std::optional<ScriptDatum> CallForResult(const std::function<void(ScriptCall&)>& push = {}) const {
+    if (!target_) return std::nullopt;
+    return target_->CallForResult(push);
   }
 
  private:

@@ -31,6 +31,10 @@ class ScriptCallback {
   // their count. False when empty, when its state is gone, or when it
   // failed; a failure is logged at error level with the script's traceback.
   bool Call(const std::function<int(lua_State*)>& push_arguments = {}) const;
+  // As Call, keeping `results` results; `read` sees them on the stack from
+  // index `first` on (before they are popped). Not called on failure.
+  bool Call(const std::function<int(lua_State*)>& push_arguments, int results,
+            const std::function<void(lua_State*, int first)>& read) const;
 
  private:
   struct Impl;
