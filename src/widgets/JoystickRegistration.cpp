@@ -58,6 +58,15 @@ BindingClass<T> StickClass(BindingModule& m, const char* name) {
   return k;
 }
 
+// The fields both sticks carry (VirtualStick's, seen as T's members).
+template <class T>
+ComponentTypeBuilder<T>& StickFields(ComponentTypeBuilder<T>& b) {
+  return b.Field("radius", static_cast<float T::*>(&VirtualStick::radius))
+      .Field("worldCamera", static_cast<bool T::*>(&VirtualStick::worldCamera))
+      .Field("onCircle", static_cast<bool T::*>(&VirtualStick::onCircle))
+      .Field("center", &T::center);
+}
+
 void SetOpen(ScriptCall& c) { SelfOf<MoveStick>(c)->SetOpen(c.Boolean(2)); }
 void SetAlpha(ScriptCall& c) { SelfOf<MoveStick>(c)->SetAlpha(c.Boolean(2)); }
 void EndFade(ScriptCall& c) { c.PushBoolean(SelfOf<MoveStick>(c)->endFade); }
@@ -73,20 +82,12 @@ void AngleSpliter(ScriptCall& c) {
 
 void DeclareJoystickComponents() {
   if (!ComponentRegistry::Find(std::type_index(typeid(MoveStick)))) {
-    ComponentRegistry::Register<MoveStick>("MoveStick")
-        .Field("radius", &MoveStick::radius)
-        .Field("worldCamera", &MoveStick::worldCamera)
-        .Field("endFade", &MoveStick::endFade)
-        .Field("onCircle", &MoveStick::onCircle)
-        .Field("open", &MoveStick::open)
-        .Field("center", &MoveStick::center);
+    auto b = ComponentRegistry::Register<MoveStick>("MoveStick");
+    StickFields(b).Field("endFade", &MoveStick::endFade).Field("open", &MoveStick::open);
   }
   if (!ComponentRegistry::Find(std::type_index(typeid(StaticMoveStick)))) {
-    ComponentRegistry::Register<StaticMoveStick>("StaticMoveStick")
-        .Field("radius", &StaticMoveStick::radius)
-        .Field("worldCamera", &StaticMoveStick::worldCamera)
-        .Field("center", &StaticMoveStick::center)
-        .Field("onCircle", &StaticMoveStick::onCircle);
+    auto b = ComponentRegistry::Register<StaticMoveStick>("StaticMoveStick");
+    StickFields(b);
   }
 }
 

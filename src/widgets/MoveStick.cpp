@@ -1,6 +1,5 @@
 #include "vexora/widgets/MoveStick.h"
 
-#include "widgets/detail/StickKnob.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/input/Input.h"
 #include "vexora/render/Camera.h"
@@ -17,25 +16,19 @@ void MoveStick::Awake() {
   parentRect = dynamic_cast<RectTransform*>(transform()->parent());
 }
 
+Transform* MoveStick::knob() const { return center.get(); }
+
 void MoveStick::Start() {
-  worldCamera = detail::UnderWorldCanvas(*transform());
   if (!center) center = dynamic_cast<RectTransform*>(transform()->GetChild(0));
-  if (RectTransform* self = selfRect.get()) radius = self->rect().width / 2;
+  PrepareStick();
   selfImg = gameObject()->GetComponent<Image>();
-  if (RectTransform* knob = center.get()) centerImg = knob->gameObject()->GetComponent<Image>();
-  dragEvent = [this] {
-    if (RectTransform* knob = center.get()) detail::ReportDrag(*knob, direction, dragDirection, onDraging);
-  };
+  if (RectTransform* k = center.get()) centerImg = k->gameObject()->GetComponent<Image>();
 }
 
 void MoveStick::SetAlpha(bool a) {
   if (!endFade) return;
   if (Image* i = selfImg.get()) i->SetEnabled(a);
   if (Image* i = centerImg.get()) i->SetEnabled(a);
-}
-
-void MoveStick::FlashPosition() {
-  if (RectTransform* knob = center.get()) direction = detail::PlaceKnob(*knob, radius, onCircle);
 }
 
 void MoveStick::Update() {

@@ -38,11 +38,11 @@ void SetValues(ScriptCall& c) {
   MultiSelectEventTool* tool = SelfOf<MultiSelectEventTool>(c);
   const ScriptDatum values = c.Datum(2);
   if (values.type != ScriptType::Table) c.Fail(2, "table of texts");
-  tool->myValues.clear();
-  for (const ScriptDatum& d : values.list) {
+  // Checked whole first: a bad table leaves the selection as it was.
+  for (const ScriptDatum& d : values.list)
     if (d.type != ScriptType::Text) c.Fail(2, "table of texts");
-    tool->myValues.Add(d.text);
-  }
+  tool->myValues.clear();
+  for (const ScriptDatum& d : values.list) tool->myValues.Add(d.text);
 }
 
 }  // namespace

@@ -1,21 +1,17 @@
 #include "vexora/widgets/StaticMoveStick.h"
 
-#include "widgets/detail/StickKnob.h"
 #include "vexora/core/GameObject.h"
-#include "vexora/ui/RectTransform.h"
 #include "vexora/ui/PointerEventData.h"
 #include "vexora/utils/UtilsExtendEvents.h"
 #include "vexora/utils/UtilsExtendGeometry.h"
 
 namespace vexora {
 
+Transform* StaticMoveStick::knob() const { return center.get(); }
+
 void StaticMoveStick::Start() {
-  worldCamera = detail::UnderWorldCanvas(*transform());
   if (!center) center = transform()->GetChild(0);
-  if (auto* self = dynamic_cast<RectTransform*>(transform())) radius = self->rect().width / 2;
-  dragEvent = [this] {
-    if (Transform* knob = center.get()) detail::ReportDrag(*knob, direction, dragDirection, onDraging);
-  };
+  PrepareStick();
   Ref<StaticMoveStick> self(this);
   UtilsExtend::OnEvent(*gameObject(), EventTriggerType::Drag, [self](PointerEventData&) {
     StaticMoveStick* s = self.get();
@@ -45,10 +41,6 @@ void StaticMoveStick::KnobToPointer() {
   if (!knob) return;
   const Vector2 p = UtilsExtend::CurClickPosition(*transform(), worldCamera);
   knob->SetLocalPosition(Vector3(p.x, p.y, 0));
-}
-
-void StaticMoveStick::FlashPosition() {
-  if (Transform* knob = center.get()) direction = detail::PlaceKnob(*knob, radius, onCircle);
 }
 
 void StaticMoveStick::Update() {

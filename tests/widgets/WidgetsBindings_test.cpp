@@ -7,6 +7,8 @@
 #include "vexora/ui/Toggle.h"
 #include "vexora/widgets/BtnPress.h"
 #include "vexora/widgets/MoveStick.h"
+#include "vexora/utils/UtilsBindings.h"
+#include "vexora/widgets/MultiSelectEventTool.h"
 #include "vexora/widgets/ToggleColorChange.h"
 #include "vexora_test/UiFixture.h"
 
@@ -80,6 +82,35 @@ TEST_F(WidgetsBindings, ScriptsRepeatAPressAndRecolourAToggle) {
   colours->gs = {tab->gameObject()->GetComponent<Graphic>()};
   lua_.MustRun(R"lua(ToggleColorChange.Get(GameObject.Find("tab")):Notify(false))lua");
   EXPECT_EQ(tab->gameObject()->GetComponent<Graphic>()->color(), Color(1, 0, 0, 1));
+}
+
+TEST_F(WidgetsBindings, OnPressJoinsTheOtherUtilsExtendFunctions) {
+  RegisterUtilsBindings();
+  test::SignedScripts lua;  // opened with both modules
+  AddRect("plus", canvas(), {0, 0}, {100, 60});
+  lua.MustRun(R"lua(
+    press = UtilsExtend.OnPress(GameObject.Find("plus").transform, function() end)
+    shown = UtilsExtend.NumShow(12345)
+  )lua");
+  EXPECT_EQ(lua.Eval("press == BtnPress.Get(GameObject.Find('plus'))"), "true");
+  EXPECT_FALSE(lua.Global("shown").empty());
+}
+
+TEST_F(WidgetsBindings, ScriptsReadAndSetTheSelection) {
+  GameObject* filter = GameObject::Create("filter");
+  auto* tool = filter->AddComponent<MultiSelectEventTool>();
+  tool->myValues.Add("战士");
+  tool->myValues.Add("道士");
+  lua_.MustRun(R"lua(
+    local tool = MultiSelectEventTool.Get(GameObject.Find("filter"))
+    first, count = tool.myValues[1], #tool.myValues
+    tool:SetValues({"法师"})
+    ok, err = pcall(function() tool:SetValues({"战士", 1}) end)
+  )lua");
+  EXPECT_EQ(lua_.Global("first"), "战士");
+  EXPECT_EQ(lua_.Global("count"), "2");
+  EXPECT_EQ(lua_.Global("ok"), "false");
+  EXPECT_EQ(tool->myValues, (MyList<std::string>{"法师"})) << "a bad table changes nothing";
 }
 
 }  // namespace

@@ -9,41 +9,22 @@
 //
 // Layout the scenes use: the stick's pivot at its centre, the knob anchored
 // at that centre, the stick anchored at its parent's pivot. A stick without
-// a child has no knob and is not usable.
-//
-// The drag report: dragDirection(direction.x, direction.y), then
-// onDraging(angle of the knob in degrees, 0 right, counter-clockwise, in
-// [0, 360)). Absent callbacks are skipped.
+// a child has no knob and is not usable. The callbacks and the drag report
+// are VirtualStick's.
 
-#include <functional>
-
-#include "vexora/core/Behaviour.h"
 #include "vexora/core/Ref.h"
-#include "vexora/core/Vector2.h"
 #include "vexora/core/Vector3.h"
+#include "vexora/widgets/VirtualStick.h"
 
 namespace vexora {
 
 class Image;
 class RectTransform;
 
-class MoveStick : public Behaviour {
+class MoveStick : public VirtualStick {
  public:
-  float radius = 0;
-  std::function<void(float)> onDraging;
-  std::function<void(Vector2)> dragDirection;
-  std::function<void()> onEndDrag;
-  std::function<void()> onBeginDrag;
-  // Screen points go through the main camera (the root canvas is not an
-  // overlay); recomputed before the first frame.
-  bool worldCamera = false;
-  std::function<void()> dragEvent;
-  // Unit vector from the centre to the knob; zero within 0.00001.
-  Vector3 direction;
   // Hide the base and knob images while no drag is on (see SetAlpha).
   bool endFade = true;
-  // Keep the knob on the rim instead of only clamping it to the radius.
-  bool onCircle = false;
   bool open = true;
   Ref<RectTransform> parentRect;
   Ref<RectTransform> selfRect;
@@ -56,7 +37,6 @@ class MoveStick : public Behaviour {
   // Dead zone in screen pixels.
   static float deltaMin;
 
-  float GetRadius() const { return radius; }
   // Off: nothing is polled and the tracking state stays as it is.
   void SetOpen(bool on) { open = on; }
   // With endFade, enables or disables both images; otherwise nothing.
@@ -66,8 +46,8 @@ class MoveStick : public Behaviour {
   void Start() override;
   void Update() override;
 
- private:
-  void FlashPosition();
+ protected:
+  Transform* knob() const override;
 };
 
 }  // namespace vexora

@@ -1,28 +1,22 @@
 #pragma once
 // Keeps every object of `Objects` active exactly while the toggle on this
-// object is on. Only changes are applied; the state at start is not.
+// object is on (see ToggleFollower: only changes are applied).
 
 #include <vector>
 
-#include "vexora/core/Behaviour.h"
-#include "vexora/core/Event.h"
 #include "vexora/core/Ref.h"
+#include "vexora/widgets/ToggleFollower.h"
 
 namespace vexora {
 
 class GameObject;
-class Toggle;
 
-class ToggleChange_BottomUIs : public Behaviour {
+class ToggleChange_BottomUIs : public ToggleFollower {
  public:
   std::vector<Ref<GameObject>> Objects;
 
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  Ref<Toggle> toggle_;
-  EventToken token_ = 0;
+ protected:
+  void OnToggle(bool isOn) override;
 };
 
 }  // namespace vexora

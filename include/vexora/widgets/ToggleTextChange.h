@@ -1,30 +1,24 @@
 #pragma once
-// Colours `text` with `on` or `off` as the toggle on this object changes.
-// Both colours are transparent black unless the scene sets them. Only
-// changes are applied; the state at start is not.
+// Colours `text` with `on` or `off` as the toggle on this object changes
+// (see ToggleFollower: only changes are applied). Both colours are
+// transparent black unless the scene sets them.
 
-#include "vexora/core/Behaviour.h"
 #include "vexora/core/Color.h"
-#include "vexora/core/Event.h"
 #include "vexora/core/Ref.h"
+#include "vexora/widgets/ToggleFollower.h"
 
 namespace vexora {
 
 class Text;
-class Toggle;
 
-class ToggleTextChange : public Behaviour {
+class ToggleTextChange : public ToggleFollower {
  public:
   Color on = Color(0, 0, 0, 0);
   Color off = Color(0, 0, 0, 0);
   Ref<Text> text;
 
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  Ref<Toggle> toggle_;
-  EventToken token_ = 0;
+ protected:
+  void OnToggle(bool isOn) override;
 };
 
 }  // namespace vexora
