@@ -5,7 +5,9 @@
 // from 100 ms to 1 s, so a few per cent of the tasks fall due in each
 // frame. The plain loop keeps the due times, gaps and callbacks in flat
 // arrays; the ratio is the cost of the scheduler's shared cells, list and
-// clock reading over that. Each benchmark reports its allocations per pass
+// clock reading over that. A second baseline runs the plain loop over the
+// same kind of shared cells in a vector, which leaves the list and the
+// pass's bookkeeping as the difference. Each benchmark reports its allocations per pass
 // (allocs/pass, counted by the replaced global operator new): the pass
 // walks the list in place, so a copy of it would show here.
 
@@ -15,11 +17,10 @@
 #include <memory>
 #include <vector>
 
-#include "vexora/core/Clock.h"
-#include "vexora/core/Engine.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora/utils/TaskHelper.h"
+#include "ManualFrame.h"
 // Replaces the global operator new: included in this file only.
 #include "../tests/support/vexora_test/AllocationCounter.h"
 
@@ -29,20 +30,10 @@ using namespace vexora;
 using test::AllocationCounter;
 
 constexpr int kTasks = 10000;
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
+using Frame = bench::ManualFrame;
 
 float GapOf(int i) { return 100.0f + 9.0f * static_cast<float>(i % 101); }
-
-struct Frame {
-  Frame() : clock(std::make_shared<ManualClock>()), engine(Options(clock)) { engine.Tick(); }
-  static EngineOptions Options(std::shared_ptr<ManualClock> c) {
-    EngineOptions o;
-    o.clock = std::move(c);
-    return o;
-  }
-  std::shared_ptr<ManualClock> clock;
-  Engine engine;
-};
 
 template <class Body>
 void Measure(benchmark::State& state, Frame& frame, const long& calls, Body body) {
@@ -103,8 +94,35 @@ void BM_PlainLoop(benchmark::State& state) {
   });
 }
 
+// The same rule over the same kind of cells, held in a plain vector: what
+// the pass costs beyond the cells' own memory.
+void BM_PlainLoopOverCells(benchmark::State& state) {
+  Frame frame;
+  long calls = 0;
+  std::vector<TaskHelper::Cell> cells;
+  const float start = Time::realtimeSinceStartup();
+  for (int i = 0; i < kTasks; ++i) {
+    auto cell = std::make_shared<TaskHelper::GameTaskCell>();
+    cell->invokeGap = GapOf(i) / 1000.0f;
+    cell->lastInvokeMills = start + cell->invokeGap;
+    cell->roundTask = true;
+    cell->call = [&calls](TaskHelper::GameTaskCell&) { ++calls; };
+    cells.push_back(std::move(cell));
+  }
+  Measure(state, frame, calls, [&] {
+    const float now = static_cast<float>(frame.clock->Now());
+    for (const TaskHelper::Cell& cell : cells) {
+      if (cell->lastInvokeMills <= now) {
+        cell->lastInvokeMills = now + cell->invokeGap;
+        cell->call(*cell);
+      }
+    }
+  });
+}
+
 BENCHMARK(BM_TaskHelperPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopOverCells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -35,15 +35,17 @@ void NewTask(ScriptCall& c) {
   ScriptValueOf<Cell>::Push(c, TaskHelper::NewTask(wait, std::move(call)));
 }
 
+// The script gets the cell's shared handle, which the callback finds
+// through a weak one filled in once the cell exists.
 Cell NewRoundTask(float gap, ScriptFunctionRef f) {
-  std::function<void(TaskHelper::GameTaskCell&)> call;
-  if (f) {
-    call = [f = std::move(f)](TaskHelper::GameTaskCell& cell) {
-      Cell self = cell.shared_from_this();
-      CallOrThrow(f, [&](ScriptCall& c) { ScriptValueOf<Cell>::Push(c, self); });
-    };
-  }
-  return TaskHelper::NewRoundTask(gap, std::move(call));
+  if (!f) return TaskHelper::NewRoundTask(gap, nullptr);
+  auto handle = std::make_shared<std::weak_ptr<TaskHelper::GameTaskCell>>();
+  Cell cell = TaskHelper::NewRoundTask(gap, [f = std::move(f), handle](TaskHelper::GameTaskCell&) {
+    Cell self = handle->lock();
+    CallOrThrow(f, [&](ScriptCall& c) { ScriptValueOf<Cell>::Push(c, self); });
+  });
+  *handle = cell;
+  return cell;
 }
 
 void SetEscapeAction(ScriptFunctionRef f) {

@@ -43,7 +43,7 @@ class AudioSource;
 class TaskHelper : public Behaviour {
  public:
   // One queued task, shared between the queue and the caller (its handle).
-  class GameTaskCell : public std::enable_shared_from_this<GameTaskCell> {
+  class GameTaskCell {
    public:
     std::function<void(GameTaskCell&)> call;
     // When the task is next due, in seconds on the real-time clock (the
@@ -81,6 +81,7 @@ class TaskHelper : public Behaviour {
   void Update() override;
 
   // Drops the queue, the escape action, the drag subscribers and the pool.
+  // Not from inside a task (checked): the pass is walking the queue.
   static void ResetClassState();
   // Queued cells, in queue order (what the pass will visit).
   static int queuedCount();
@@ -91,6 +92,7 @@ class TaskHelper : public Behaviour {
   static void RunDrag();
 
   static BetterList<Cell> roundTaskList;
+  static bool passing;
   static std::vector<Ref<AudioSource>> sourceList;
 };
 
