@@ -7,6 +7,7 @@
 #include "vexora/net/NetBindings.h"
 #include "vexora/physics/PhysicsBindings.h"
 #include "vexora/render/RenderBindings.h"
+#include "vexora/sprites/SpritesBindings.h"
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
@@ -65,6 +66,7 @@ void RegisterLauncherBindings() {
   RegisterPhysicsBindings();
   RegisterAudioBindings();
   RegisterAnimationBindings();
+  RegisterSpritesBindings();
   RegisterCamerasBindings();
   RegisterWidgetsBindings();
 }
