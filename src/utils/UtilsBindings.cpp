@@ -10,6 +10,8 @@
 //   NumberToChinese.Convert(x)
 // Whole numbers take the integer forms, other numbers the floating ones;
 // what throws in C++ raises the same message as a script error.
+// The geometry, event, scene-tree, interface-tween, sequence and skeleton
+// themes declare their members in their own files (Utils*Bindings.cpp).
 
 #include "vexora/utils/UtilsBindings.h"
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "utils/detail/ScriptArgs.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/utils/NumberToChinese.h"
 #include "vexora/utils/UtilsExtendFormat.h"
@@ -124,6 +127,12 @@ void Declare(BindingModule& module) {
       .Function("ColorToHex", &ColorToHex)
       .Function("HexToColor", &HexToColor);
   module.Class("NumberToChinese").Function<&Convert>("Convert");
+  detail::DeclareUtilsGeometryBindings(module);
+  detail::DeclareUtilsEventBindings(module);
+  detail::DeclareUtilsSceneTreeBindings(module);
+  detail::DeclareUtilsUiTweenBindings(module);
+  detail::DeclareUtilsSequenceBindings(module);
+  detail::DeclareUtilsSkeletonBindings(module);
 }
 
 }  // namespace
