@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "vexora/core/GameObject.h"
+#include "vexora/render/Camera.h"
+#include "vexora/ui/Canvas.h"
 #include "vexora/ui/Image.h"
 #include "vexora/widgets/MoveStickExtend_.h"
 #include "vexora_test/UiFixture.h"
@@ -19,8 +21,9 @@ namespace {
 // (screen 640, 360); the knob is its first child.
 class MoveStickTest : public test::UiFixture {
  protected:
-  MoveStickTest() {
-    area = AddRect("area", canvas(), {0, 0}, {600, 400}, false);
+  void SetUp() override { Build(canvas()); }
+  void Build(RectTransform* root) {
+    area = AddRect("area", root, {0, 0}, {600, 400}, false);
     base = AddRect("stick", area, {0, 0}, {100, 100});
     knob = AddRect("knob", base, {0, 0}, {40, 40});
     stick = base->gameObject()->AddComponent<MoveStick>();
@@ -49,15 +52,16 @@ class MoveStickTest : public test::UiFixture {
 
   Vector3 KnobAt() const { return knob->localPosition(); }
 
-  RectTransform* area;
-  RectTransform* base;
-  RectTransform* knob;
-  MoveStick* stick;
+  RectTransform* area = nullptr;
+  RectTransform* base = nullptr;
+  RectTransform* knob = nullptr;
+  MoveStick* stick = nullptr;
   std::vector<float> angles;
   std::vector<Vector2> directions;
 };
 
 TEST_F(MoveStickTest, AFingerPathGivesAnglesDirectionsAndEightWaySteps) {
+  EXPECT_FALSE(stick->worldCamera) << "an overlay canvas takes screen points as they are";
   BeginDragAt({700, 400});
   // The base jumped to the finger: (60, 40) from the area's centre.
   EXPECT_EQ(base->anchoredPosition(), Vector2(60, 40));
@@ -198,6 +202,39 @@ TEST_F(MoveStickTest, SetOpenFalseFreezesTheStick) {
   Step();  // no finger: the frozen drag ends now
   EXPECT_EQ(j, (test::Journal{"begin", "end"}));
   EXPECT_FALSE(stick->drag);
+}
+
+// The same stick under a canvas drawn by the main camera (100 pixels per
+// world unit, so canvas units are still pixels): screen points go through
+// the camera.
+class MoveStickOnCameraCanvasTest : public MoveStickTest {
+ protected:
+  void SetUp() override {
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    Camera* camera = eye->AddComponent<Camera>();
+    camera->SetOrthographicSize(3.6f);  // 720 pixels
+    eye->transform()->SetPosition(Vector3(5, 2, -10));
+    RectTransform* root = MakeCanvas("CameraCanvas");
+    Canvas* c = root->gameObject()->GetComponent<Canvas>();
+    c->renderMode = RenderMode::ScreenSpaceCamera;
+    c->worldCamera = camera;
+    c->planeDistance = 10;
+    Build(root);
+  }
+};
+
+TEST_F(MoveStickOnCameraCanvasTest, TheFingerIsReadThroughTheMainCamera) {
+  EXPECT_TRUE(stick->worldCamera);
+  BeginDragAt({700, 400});
+  EXPECT_NEAR(base->anchoredPosition().x, 60, 1e-2);
+  EXPECT_NEAR(base->anchoredPosition().y, 40, 1e-2);
+  Touch({700, 410});
+  ASSERT_EQ(angles.size(), 1u);
+  EXPECT_NEAR(angles[0], 90, 1e-2);
+  EXPECT_NEAR(KnobAt().y, 10, 1e-2);
+  Touch({300, 300});  // outside the area, the knob held to the rim
+  EXPECT_NEAR(KnobAt().magnitude(), 50, 1e-2);
 }
 
 }  // namespace

@@ -25,14 +25,22 @@ class MoveStick : public VirtualStick {
  public:
   // Hide the base and knob images while no drag is on (see SetAlpha).
   bool endFade = true;
+  // Input is handled (SetOpen).
   bool open = true;
+  // The parent's rectangle: where the stick may be placed and where a touch
+  // must begin. Taken on creation, as is the stick's own (the base).
   Ref<RectTransform> parentRect;
   Ref<RectTransform> selfRect;
+  // The knob: the first child unless the scene set one.
   Ref<RectTransform> center;
+  // The base's and the knob's images, taken before the first frame.
   Ref<Image> selfImg;
   Ref<Image> centerImg;
+  // A touch that began inside the area is tracked.
   bool lastTouch = false;
+  // A drag is on.
   bool drag = false;
+  // Screen point (z 0) where the tracked touch was first seen inside.
   Vector3 lastClickPosition;
   // Dead zone in screen pixels.
   static float deltaMin;
