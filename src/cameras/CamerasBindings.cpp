@@ -1,16 +1,12 @@
 #include "vexora/cameras/CamerasBindings.h"
 
-#include <functional>
-
 #include "vexora/cameras/AlwayLookMainCamera.h"
 #include "vexora/cameras/AlwaySamePosition.h"
 #include "vexora/cameras/LookAt.h"
 #include "vexora/cameras/LookAt3D.h"
 #include "vexora/cameras/RootMark.h"
 #include "vexora/core/BindingModule.h"
-#include "vexora/core/GameObject.h"
-#include "vexora/core/ScriptCall.h"
-#include "vexora/core/ScriptFunctionRef.h"
+#include "vexora/core/ScriptArguments.h"
 
 namespace vexora {
 
@@ -28,22 +24,7 @@ void PushVector(ScriptCall& c, const Vector3& v) {
   c.PushNumber(v.z);
 }
 
-// Class.Get(gameObject or component) -> the object's component of type T.
-template <class T>
-void Get(ScriptCall& c) {
-  Object* o = c.ObjectAt(1);
-  GameObject* go = dynamic_cast<GameObject*>(o);
-  if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();
-  if (!go) c.Fail(1, "GameObject or Component");
-  ScriptValue<T*>::Push(c, go->GetComponent<T>());
-}
-
-// A script function (or nil) as a parameterless callback field.
-std::function<void()> Callback(ScriptCall& c, int index, const char* where) {
-  ScriptFunctionRef f = c.Function(index, where);
-  if (!f) return nullptr;
-  return [f = std::move(f)] { f.Call(); };
-}
+using Args = ScriptArguments;
 
 // --- LookAt
 Transform* LookAtTarget(LookAt* a) { return a->target(); }
@@ -84,9 +65,12 @@ void FacingSetTarget(ScriptCall& c) {
 bool NeedVisable(AlwayLookMainCamera* a) { return a->needVisable; }
 void SetNeedVisable(AlwayLookMainCamera* a, bool v) { a->needVisable = v; }
 bool Look(AlwayLookMainCamera* a) { return a->look(); }
-void CallbackIsSet(ScriptCall& c) { c.PushNil(); }
-void SetOnVisable(ScriptCall& c) { Facing(c).onVisable = Callback(c, 2, "AlwayLookMainCamera onVisable"); }
-void SetOnInvisable(ScriptCall& c) { Facing(c).onInvisable = Callback(c, 2, "AlwayLookMainCamera onInvisable"); }
+void SetOnVisable(ScriptCall& c) {
+  Facing(c).onVisable = Args::CallbackAt(c, 2, "AlwayLookMainCamera onVisable");
+}
+void SetOnInvisable(ScriptCall& c) {
+  Facing(c).onInvisable = Args::CallbackAt(c, 2, "AlwayLookMainCamera onInvisable");
+}
 
 // --- AlwaySamePosition
 Transform* SameTarget(AlwaySamePosition* a) { return a->target.get(); }
@@ -103,7 +87,7 @@ void SetEndPoint(RootMark* m, float x, float y) { m->SetEndPoint({x, y}); }
 void RegisterCamerasBindings() {
   BindingRegistry::Register("cameras", 1, [](BindingModule& m) {
     m.Class<LookAt>("LookAt")
-        .Function("Get", &Get<LookAt>)
+        .Function("Get", &Args::GetComponent<LookAt>)
         .Field("target", &binding_detail::Free<&LookAtTarget>, &binding_detail::Free<&LookAtSetTarget>)
         .Function("SetMinSize", &SetMinSize)
         .Function("SetMaxSize", &SetMaxSize)
@@ -113,7 +97,7 @@ void RegisterCamerasBindings() {
         .Function<&Flash>("Flash")
         .Function("CameraPositionFix", &CameraPositionFix);
     m.Class<LookAt3D>("LookAt3D")
-        .Function("Get", &Get<LookAt3D>)
+        .Function("Get", &Args::GetComponent<LookAt3D>)
         .Property<&ThirdPartView>("ThirdPartView")
         .Property<&VideoView>("VideoView")
         .Property<&Tp, &SetTp>("tp")
@@ -129,18 +113,18 @@ void RegisterCamerasBindings() {
         .Method("GetDeadZoneSizePercent", &GetDeadZone)
         .Method("SetDeadZoneSizePercent", &SetDeadZone);
     m.Class<AlwayLookMainCamera>("AlwayLookMainCamera")
-        .Function("Get", &Get<AlwayLookMainCamera>)
+        .Function("Get", &Args::GetComponent<AlwayLookMainCamera>)
         .Method("SetTarget", &FacingSetTarget)
         .Field("needVisable", &binding_detail::Free<&NeedVisable>, &binding_detail::Free<&SetNeedVisable>)
         .Field("look", &binding_detail::Free<&Look>)
-        .Field("onVisable", &CallbackIsSet, &SetOnVisable)
-        .Field("onInvisable", &CallbackIsSet, &SetOnInvisable);
+        .Field("onVisable", &Args::WriteOnly, &SetOnVisable)
+        .Field("onInvisable", &Args::WriteOnly, &SetOnInvisable);
     m.Class<AlwaySamePosition>("AlwaySamePosition")
-        .Function("Get", &Get<AlwaySamePosition>)
+        .Function("Get", &Args::GetComponent<AlwaySamePosition>)
         .Field("target", &binding_detail::Free<&SameTarget>, &binding_detail::Free<&SetSameTarget>)
         .Field("NoTargetWithCamera", &binding_detail::Free<&WithCamera>, &binding_detail::Free<&SetWithCamera>);
     m.Class<RootMark>("RootMark")
-        .Function("Get", &Get<RootMark>)
+        .Function("Get", &Args::GetComponent<RootMark>)
         .Method("SetStartPoint", &binding_detail::Free<&SetStartPoint>)
         .Method("SetEndPoint", &binding_detail::Free<&SetEndPoint>)
         .Method<&RootMark::FlashPosition>("FlashPosition");
