@@ -28,7 +28,12 @@ using Args = ScriptArguments;
 
 // --- LookAt
 Transform* LookAtTarget(LookAt* a) { return a->target(); }
-void LookAtSetTarget(LookAt* a, Transform* t) { a->SetTarget(t); }
+Transform* TransformOrNil(ScriptCall& c, int index) {
+  return Args::ObjectOrNilAt<Transform>(c, index, "Transform");
+}
+void LookAtSetTarget(ScriptCall& c) {
+  c.CheckObject<LookAt>(1, "LookAt")->SetTarget(TransformOrNil(c, 2));
+}
 void SetMinSize(ScriptCall& c) { LookAt::SetMinSize(VectorAt(c, 1)); }
 void SetMaxSize(ScriptCall& c) { LookAt::SetMaxSize(VectorAt(c, 1)); }
 void GetMinSize(ScriptCall& c) { PushVector(c, LookAt::minSize()); }
@@ -38,6 +43,9 @@ void Flash() { LookAt::Flash(); }
 void CameraPositionFix(ScriptCall& c) { PushVector(c, LookAt::CameraPositionFix(VectorAt(c, 1))); }
 
 // --- LookAt3D
+void LookAt3DSetTarget(ScriptCall& c) {
+  c.CheckObject<LookAt3D>(1, "LookAt3D")->SetTarget(TransformOrNil(c, 2));
+}
 std::int32_t Tp() { return static_cast<std::int32_t>(LookAt3D::tp()); }
 void SetTp(std::int32_t type) { LookAt3D::SetTp(static_cast<LookAt3D::LookType>(type)); }
 float Smooth() { return LookAt3D::smooth(); }
@@ -59,9 +67,7 @@ void SetDeadZone(ScriptCall& c) {
 
 // --- AlwayLookMainCamera
 AlwayLookMainCamera& Facing(ScriptCall& c) { return *c.CheckObject<AlwayLookMainCamera>(1, "AlwayLookMainCamera"); }
-void FacingSetTarget(ScriptCall& c) {
-  Facing(c).SetTarget(c.IsNil(2) ? nullptr : c.CheckObject<Transform>(2, "Transform"));
-}
+void FacingSetTarget(ScriptCall& c) { Facing(c).SetTarget(TransformOrNil(c, 2)); }
 bool NeedVisable(AlwayLookMainCamera* a) { return a->needVisable; }
 void SetNeedVisable(AlwayLookMainCamera* a, bool v) { a->needVisable = v; }
 bool Look(AlwayLookMainCamera* a) { return a->look(); }
@@ -74,7 +80,9 @@ void SetOnInvisable(ScriptCall& c) {
 
 // --- AlwaySamePosition
 Transform* SameTarget(AlwaySamePosition* a) { return a->target.get(); }
-void SetSameTarget(AlwaySamePosition* a, Transform* t) { a->target = t; }
+void SetSameTarget(ScriptCall& c) {
+  c.CheckObject<AlwaySamePosition>(1, "AlwaySamePosition")->target = TransformOrNil(c, 2);
+}
 bool WithCamera(AlwaySamePosition* a) { return a->NoTargetWithCamera; }
 void SetWithCamera(AlwaySamePosition* a, bool v) { a->NoTargetWithCamera = v; }
 
@@ -88,7 +96,7 @@ void RegisterCamerasBindings() {
   BindingRegistry::Register("cameras", 1, [](BindingModule& m) {
     m.Class<LookAt>("LookAt")
         .Function("Get", &Args::GetComponent<LookAt>)
-        .Field("target", &binding_detail::Free<&LookAtTarget>, &binding_detail::Free<&LookAtSetTarget>)
+        .Field("target", &binding_detail::Free<&LookAtTarget>, &LookAtSetTarget)
         .Function("SetMinSize", &SetMinSize)
         .Function("SetMaxSize", &SetMaxSize)
         .Function("GetMinSize", &GetMinSize)
@@ -103,7 +111,7 @@ void RegisterCamerasBindings() {
         .Property<&Tp, &SetTp>("tp")
         .Property<&Smooth>("smooth")
         .Property<&OpenFade, &SetOpenFade>("openFade")
-        .Method<&LookAt3D::SetTarget>("SetTarget")
+        .Method("SetTarget", &LookAt3DSetTarget)
         .Method<&LookAt3D::SetFarView>("SetFarView")
         .Method<&LookAt3D::SetNearView>("SetNearView")
         .Method<&LookAt3D::UpdateRayCastHit>("UpdateRayCastHit")
@@ -121,7 +129,7 @@ void RegisterCamerasBindings() {
         .Field("onInvisable", &Args::WriteOnly, &SetOnInvisable);
     m.Class<AlwaySamePosition>("AlwaySamePosition")
         .Function("Get", &Args::GetComponent<AlwaySamePosition>)
-        .Field("target", &binding_detail::Free<&SameTarget>, &binding_detail::Free<&SetSameTarget>)
+        .Field("target", &binding_detail::Free<&SameTarget>, &SetSameTarget)
         .Field("NoTargetWithCamera", &binding_detail::Free<&WithCamera>, &binding_detail::Free<&SetWithCamera>);
     m.Class<RootMark>("RootMark")
         .Function("Get", &Args::GetComponent<RootMark>)

@@ -58,7 +58,7 @@ void SetOnInvisable(ScriptCall& c) {
 }
 Transform* NearTarget(NearInvoke* n) { return n->Target(); }
 void SetNearTarget(ScriptCall& c) {
-  Self<NearInvoke>(c).SetTarget(c.IsNil(2) ? nullptr : c.CheckObject<Transform>(2, "Transform"));
+  Self<NearInvoke>(c).SetTarget(Args::ObjectOrNilAt<Transform>(c, 2, "Transform"));
 }
 bool NearStart(NearInvoke* n) { return n->start(); }
 void SetOnNearInvoke(ScriptCall& c) {

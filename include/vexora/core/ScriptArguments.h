@@ -24,6 +24,13 @@ class ScriptArguments {
   static std::function<void()> CallbackAt(ScriptCall& c, int index, std::string where);
   static std::function<void(bool)> BoolCallbackAt(ScriptCall& c, int index, std::string where);
 
+  // The engine object of type T at `index`, or nullptr for nil; anything
+  // else is a script error naming `expected`.
+  template <class T>
+  static T* ObjectOrNilAt(ScriptCall& c, int index, const char* expected) {
+    return c.IsNil(index) ? nullptr : c.CheckObject<T>(index, expected);
+  }
+
   // The getter of a field the scripts only write (a callback): nil.
   static void WriteOnly(ScriptCall& c) { c.PushNil(); }
 
