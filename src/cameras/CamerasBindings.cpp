@@ -1,16 +1,12 @@
 #include "vexora/cameras/CamerasBindings.h"
 
-#include <functional>
-
 #include "vexora/cameras/AlwayLookMainCamera.h"
 #include "vexora/cameras/AlwaySamePosition.h"
 #include "vexora/cameras/LookAt.h"
 #include "vexora/cameras/LookAt3D.h"
 #include "vexora/cameras/RootMark.h"
 #include "vexora/core/BindingModule.h"
-#include "vexora/core/GameObject.h"
-#include "vexora/core/ScriptCall.h"
-#include "vexora/core/ScriptFunctionRef.h"
+#include "vexora/core/ScriptArguments.h"
 
 namespace vexora {
 
@@ -28,26 +24,16 @@ void PushVector(ScriptCall& c, const Vector3& v) {
   c.PushNumber(v.z);
 }
 
-// Class.Get(gameObject or component) -> the object's component of type T.
-template <class T>
-void Get(ScriptCall& c) {
-  Object* o = c.ObjectAt(1);
-  GameObject* go = dynamic_cast<GameObject*>(o);
-  if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();
-  if (!go) c.Fail(1, "GameObject or Component");
-  ScriptValue<T*>::Push(c, go->GetComponent<T>());
-}
-
-// A script function (or nil) as a parameterless callback field.
-std::function<void()> Callback(ScriptCall& c, int index, const char* where) {
-  ScriptFunctionRef f = c.Function(index, where);
-  if (!f) return nullptr;
-  return [f = std::move(f)] { f.Call(); };
-}
+using Args = ScriptArguments;
 
 // --- LookAt
 Transform* LookAtTarget(LookAt* a) { return a->target(); }
-void LookAtSetTarget(LookAt* a, Transform* t) { a->SetTarget(t); }
+Transform* TransformOrNil(ScriptCall& c, int index) {
+  return Args::ObjectOrNilAt<Transform>(c, index, "Transform");
+}
+void LookAtSetTarget(ScriptCall& c) {
+  c.CheckObject<LookAt>(1, "LookAt")->SetTarget(TransformOrNil(c, 2));
+}
 void SetMinSize(ScriptCall& c) { LookAt::SetMinSize(VectorAt(c, 1)); }
 void SetMaxSize(ScriptCall& c) { LookAt::SetMaxSize(VectorAt(c, 1)); }
 void GetMinSize(ScriptCall& c) { PushVector(c, LookAt::minSize()); }
@@ -57,6 +43,9 @@ void Flash() { LookAt::Flash(); }
 void CameraPositionFix(ScriptCall& c) { PushVector(c, LookAt::CameraPositionFix(VectorAt(c, 1))); }
 
 // --- LookAt3D
+void LookAt3DSetTarget(ScriptCall& c) {
+  c.CheckObject<LookAt3D>(1, "LookAt3D")->SetTarget(TransformOrNil(c, 2));
+}
 std::int32_t Tp() { return static_cast<std::int32_t>(LookAt3D::tp()); }
 void SetTp(std::int32_t type) { LookAt3D::SetTp(static_cast<LookAt3D::LookType>(type)); }
 float Smooth() { return LookAt3D::smooth(); }
@@ -78,19 +67,22 @@ void SetDeadZone(ScriptCall& c) {
 
 // --- AlwayLookMainCamera
 AlwayLookMainCamera& Facing(ScriptCall& c) { return *c.CheckObject<AlwayLookMainCamera>(1, "AlwayLookMainCamera"); }
-void FacingSetTarget(ScriptCall& c) {
-  Facing(c).SetTarget(c.IsNil(2) ? nullptr : c.CheckObject<Transform>(2, "Transform"));
-}
+void FacingSetTarget(ScriptCall& c) { Facing(c).SetTarget(TransformOrNil(c, 2)); }
 bool NeedVisable(AlwayLookMainCamera* a) { return a->needVisable; }
 void SetNeedVisable(AlwayLookMainCamera* a, bool v) { a->needVisable = v; }
 bool Look(AlwayLookMainCamera* a) { return a->look(); }
-void CallbackIsSet(ScriptCall& c) { c.PushNil(); }
-void SetOnVisable(ScriptCall& c) { Facing(c).onVisable = Callback(c, 2, "AlwayLookMainCamera onVisable"); }
-void SetOnInvisable(ScriptCall& c) { Facing(c).onInvisable = Callback(c, 2, "AlwayLookMainCamera onInvisable"); }
+void SetOnVisable(ScriptCall& c) {
+  Facing(c).onVisable = Args::CallbackAt(c, 2, "AlwayLookMainCamera onVisable");
+}
+void SetOnInvisable(ScriptCall& c) {
+  Facing(c).onInvisable = Args::CallbackAt(c, 2, "AlwayLookMainCamera onInvisable");
+}
 
 // --- AlwaySamePosition
 Transform* SameTarget(AlwaySamePosition* a) { return a->target.get(); }
-void SetSameTarget(AlwaySamePosition* a, Transform* t) { a->target = t; }
+void SetSameTarget(ScriptCall& c) {
+  c.CheckObject<AlwaySamePosition>(1, "AlwaySamePosition")->target = TransformOrNil(c, 2);
+}
 bool WithCamera(AlwaySamePosition* a) { return a->NoTargetWithCamera; }
 void SetWithCamera(AlwaySamePosition* a, bool v) { a->NoTargetWithCamera = v; }
 
@@ -103,8 +95,8 @@ void SetEndPoint(RootMark* m, float x, float y) { m->SetEndPoint({x, y}); }
 void RegisterCamerasBindings() {
   BindingRegistry::Register("cameras", 1, [](BindingModule& m) {
     m.Class<LookAt>("LookAt")
-        .Function("Get", &Get<LookAt>)
-        .Field("target", &binding_detail::Free<&LookAtTarget>, &binding_detail::Free<&LookAtSetTarget>)
+        .Function("Get", &Args::GetComponent<LookAt>)
+        .Field("target", &binding_detail::Free<&LookAtTarget>, &LookAtSetTarget)
         .Function("SetMinSize", &SetMinSize)
         .Function("SetMaxSize", &SetMaxSize)
         .Function("GetMinSize", &GetMinSize)
@@ -113,13 +105,13 @@ void RegisterCamerasBindings() {
         .Function<&Flash>("Flash")
         .Function("CameraPositionFix", &CameraPositionFix);
     m.Class<LookAt3D>("LookAt3D")
-        .Function("Get", &Get<LookAt3D>)
+        .Function("Get", &Args::GetComponent<LookAt3D>)
         .Property<&ThirdPartView>("ThirdPartView")
         .Property<&VideoView>("VideoView")
         .Property<&Tp, &SetTp>("tp")
         .Property<&Smooth>("smooth")
         .Property<&OpenFade, &SetOpenFade>("openFade")
-        .Method<&LookAt3D::SetTarget>("SetTarget")
+        .Method("SetTarget", &LookAt3DSetTarget)
         .Method<&LookAt3D::SetFarView>("SetFarView")
         .Method<&LookAt3D::SetNearView>("SetNearView")
         .Method<&LookAt3D::UpdateRayCastHit>("UpdateRayCastHit")
@@ -129,18 +121,18 @@ void RegisterCamerasBindings() {
         .Method("GetDeadZoneSizePercent", &GetDeadZone)
         .Method("SetDeadZoneSizePercent", &SetDeadZone);
     m.Class<AlwayLookMainCamera>("AlwayLookMainCamera")
-        .Function("Get", &Get<AlwayLookMainCamera>)
+        .Function("Get", &Args::GetComponent<AlwayLookMainCamera>)
         .Method("SetTarget", &FacingSetTarget)
         .Field("needVisable", &binding_detail::Free<&NeedVisable>, &binding_detail::Free<&SetNeedVisable>)
         .Field("look", &binding_detail::Free<&Look>)
-        .Field("onVisable", &CallbackIsSet, &SetOnVisable)
-        .Field("onInvisable", &CallbackIsSet, &SetOnInvisable);
+        .Field("onVisable", &Args::WriteOnly, &SetOnVisable)
+        .Field("onInvisable", &Args::WriteOnly, &SetOnInvisable);
     m.Class<AlwaySamePosition>("AlwaySamePosition")
-        .Function("Get", &Get<AlwaySamePosition>)
-        .Field("target", &binding_detail::Free<&SameTarget>, &binding_detail::Free<&SetSameTarget>)
+        .Function("Get", &Args::GetComponent<AlwaySamePosition>)
+        .Field("target", &binding_detail::Free<&SameTarget>, &SetSameTarget)
         .Field("NoTargetWithCamera", &binding_detail::Free<&WithCamera>, &binding_detail::Free<&SetWithCamera>);
     m.Class<RootMark>("RootMark")
-        .Function("Get", &Get<RootMark>)
+        .Function("Get", &Args::GetComponent<RootMark>)
         .Method("SetStartPoint", &binding_detail::Free<&SetStartPoint>)
         .Method("SetEndPoint", &binding_detail::Free<&SetEndPoint>)
         .Method<&RootMark::FlashPosition>("FlashPosition");

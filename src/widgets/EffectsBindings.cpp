@@ -12,14 +12,11 @@
 //   fade.path
 // Callback fields take a function or nil (which clears them) and read as nil.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "vexora/core/BindingModule.h"
-#include "vexora/core/GameObject.h"
-#include "vexora/core/ScriptCall.h"
-#include "vexora/core/ScriptFunctionRef.h"
+#include "vexora/core/ScriptArguments.h"
 #include "vexora/render/Resources.h"
 #include "vexora/widgets/FadeShow.h"
 #include "vexora/widgets/Floating.h"
@@ -36,57 +33,36 @@ namespace vexora::detail {
 
 namespace {
 
-GameObject* OwnerAt(ScriptCall& c, int index) {
-  Object* o = c.ObjectAt(index);
-  GameObject* go = dynamic_cast<GameObject*>(o);
-  if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();
-  if (!go) c.Fail(index, "GameObject or Component");
-  return go;
-}
-
-// Class.Get(gameObject or component) -> the object's T.
-template <class T>
-void Get(ScriptCall& c) {
-  ScriptValue<T*>::Push(c, OwnerAt(c, 1)->GetComponent<T>());
-}
+using Args = ScriptArguments;
 
 template <class T>
 T& Self(ScriptCall& c) {
   return *ScriptValue<T*>::Get(c, 1);
 }
 
-std::function<void()> Callback(ScriptCall& c, int index, const char* where) {
-  ScriptFunctionRef f = c.Function(index, where);
-  if (!f) return nullptr;
-  return [f = std::move(f)] { f.Call(); };
-}
-std::function<void(bool)> BoolCallback(ScriptCall& c, int index, const char* where) {
-  ScriptFunctionRef f = c.Function(index, where);
-  if (!f) return nullptr;
-  return [f = std::move(f)](bool on) { f.Call([on](ScriptCall& args) { args.PushBoolean(on); }); };
-}
-void ReadsNil(ScriptCall& c) { c.PushNil(); }
-
 // --- notifications
 void ListenActiveEvent(ScriptCall& c) {
-  ObjectActiveListener* l =
-      _ObjectActiveListener::ListenActiveEvent(OwnerAt(c, 1), BoolCallback(c, 2, "ListenActiveEvent callback"));
+  ObjectActiveListener* l = _ObjectActiveListener::ListenActiveEvent(
+      Args::OwnerAt(c, 1), Args::BoolCallbackAt(c, 2, "ListenActiveEvent callback"));
   ScriptValue<ObjectActiveListener*>::Push(c, l);
 }
 void ListenEnableDisableEvent(ScriptCall& c) {
-  Self<ObjectActiveListener>(c).ListenEnableDisableEvent(BoolCallback(c, 2, "ListenEnableDisableEvent callback"));
+  Self<ObjectActiveListener>(c).ListenEnableDisableEvent(
+      Args::BoolCallbackAt(c, 2, "ListenEnableDisableEvent callback"));
 }
-void SetOnVisable(ScriptCall& c) { Self<ListenVisable>(c).onVisable = Callback(c, 2, "ListenVisable onVisable"); }
+void SetOnVisable(ScriptCall& c) {
+  Self<ListenVisable>(c).onVisable = Args::CallbackAt(c, 2, "ListenVisable onVisable");
+}
 void SetOnInvisable(ScriptCall& c) {
-  Self<ListenVisable>(c).onInvisable = Callback(c, 2, "ListenVisable onInvisable");
+  Self<ListenVisable>(c).onInvisable = Args::CallbackAt(c, 2, "ListenVisable onInvisable");
 }
 Transform* NearTarget(NearInvoke* n) { return n->Target(); }
 void SetNearTarget(ScriptCall& c) {
-  Self<NearInvoke>(c).SetTarget(c.IsNil(2) ? nullptr : c.CheckObject<Transform>(2, "Transform"));
+  Self<NearInvoke>(c).SetTarget(Args::ObjectOrNilAt<Transform>(c, 2, "Transform"));
 }
 bool NearStart(NearInvoke* n) { return n->start(); }
 void SetOnNearInvoke(ScriptCall& c) {
-  Self<NearInvoke>(c).onNearInvoke = Callback(c, 2, "NearInvoke onNearInvoke");
+  Self<NearInvoke>(c).onNearInvoke = Args::CallbackAt(c, 2, "NearInvoke onNearInvoke");
 }
 
 // --- motions
@@ -117,30 +93,30 @@ void SetClips(ScriptCall& c) {
 void DeclareEffectsBindings(BindingModule& m) {
   m.Class("_ObjectActiveListener").Function("ListenActiveEvent", &ListenActiveEvent);
   m.Class<ObjectActiveListener>("ObjectActiveListener")
-      .Function("Get", &Get<ObjectActiveListener>)
+      .Function("Get", &Args::GetComponent<ObjectActiveListener>)
       .Method("ListenEnableDisableEvent", &ListenEnableDisableEvent);
   m.Class<ListenVisable>("ListenVisable")
-      .Function("Get", &Get<ListenVisable>)
-      .Field("onVisable", &ReadsNil, &SetOnVisable)
-      .Field("onInvisable", &ReadsNil, &SetOnInvisable);
+      .Function("Get", &Args::GetComponent<ListenVisable>)
+      .Field("onVisable", &Args::WriteOnly, &SetOnVisable)
+      .Field("onInvisable", &Args::WriteOnly, &SetOnInvisable);
   m.Class<NearInvoke>("NearInvoke")
-      .Function("Get", &Get<NearInvoke>)
+      .Function("Get", &Args::GetComponent<NearInvoke>)
       .Field("Target", &binding_detail::Free<&NearTarget>, &SetNearTarget)
       .Field("start", &binding_detail::Free<&NearStart>)
-      .Field("onNearInvoke", &ReadsNil, &SetOnNearInvoke);
-  m.Class<Floating>("Floating").Function("Get", &Get<Floating>);
+      .Field("onNearInvoke", &Args::WriteOnly, &SetOnNearInvoke);
+  m.Class<Floating>("Floating").Function("Get", &Args::GetComponent<Floating>);
   m.Class<PunchScale>("PunchScale")
-      .Function("Get", &Get<PunchScale>)
+      .Function("Get", &Args::GetComponent<PunchScale>)
       .Field("speed", &binding_detail::Free<&PunchSpeed>);
   m.Class<Rolling>("Rolling")
-      .Function("Get", &Get<Rolling>)
+      .Function("Get", &Args::GetComponent<Rolling>)
       .Field("perAngle", &binding_detail::Free<&PerAngle>, &binding_detail::Free<&SetPerAngle>);
   m.Class<Shrink>("Shrink")
-      .Function("Get", &Get<Shrink>)
+      .Function("Get", &Args::GetComponent<Shrink>)
       .Field("perUpdateAlpha", &binding_detail::Free<&PerUpdateAlpha>, &binding_detail::Free<&SetPerUpdateAlpha>)
       .Field("revert", &binding_detail::Free<&Revert>, &binding_detail::Free<&SetRevert>);
   m.Class<FadeShow>("FadeShow")
-      .Function("Get", &Get<FadeShow>)
+      .Function("Get", &Args::GetComponent<FadeShow>)
       .Method("SetClips", &SetClips)
       .Field("path", &binding_detail::Free<&FadePath>, &binding_detail::Free<&SetFadePath>);
 }

@@ -38,6 +38,13 @@ TEST_F(CamerasBindings, ScriptsSetTheMapAndTheTarget) {
     fx, fy, fz = LookAt.CameraPositionFix(-5, 100, 7)
     same = tostring(LookAt.Get(cam).target == look.target)
   )lua");
+  lua_.MustRun(R"lua(
+    local look = LookAt.Get(GameObject.Find("Main Camera"))
+    look.target = nil
+    cleared = tostring(look.target == nil)
+    look.target = GameObject.Find("hero").transform
+  )lua");
+  EXPECT_EQ(lua_.Global("cleared"), "true");
   EXPECT_NEAR(std::stod(lua_.Global("sx")), 8.8889, 1e-4);
   EXPECT_EQ(lua_.Global("sy"), "5.0");
   EXPECT_NEAR(std::stod(lua_.Global("mx")), 91.1111, 1e-4);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,6 +140,26 @@ TEST_F(MapSample, TheHeroStandsInTheMiddleFacingTheViewer) {
   // The hero's tunic is in the middle of the screen, a little above it.
   EXPECT_GT(Count(*shot, 610, 500, 670, 540, kTunic), 400);
   EXPECT_EQ(Count(*shot, 0, 0, 1280, 720, kSky, 6), 0);
+}
+
+TEST_F(MapSample, TheFireFlickersAndTheIconsMove) {
+  Transform* star = Find("Star");      // over the house, turned by Rolling at 90 degrees a second
+  Transform* coin = Find("Coin");      // the purse's, bobbed by Floating on y by 6 to 15 units
+  Transform* fire = Find("Campfire");  // SrcAnimator: the clip map/fire, 6 frames at 12 a second
+  const float coinY = coin->localPosition().y;
+  Frames(1);
+  std::set<std::string> shown;
+  float highest = coinY;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    shown.insert(fire->GetComponent<SpriteRenderer>()->sprite()->name());
+    highest = std::max(highest, coin->localPosition().y);
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"fire_0", "fire_1", "fire_2", "fire_3", "fire_4", "fire_5"}));
+  // 61 frames at 60 a second.
+  EXPECT_NEAR(star->localEulerAngles().z, 90 * 61 / 60.0f, 1e-2f);
+  EXPECT_GT(highest, coinY + 3);
+  EXPECT_LE(highest, coinY + 15 + 1e-3f);
 }
 
 TEST_F(MapSample, WalkingLeftFlipsTheHeroAndTheCameraStopsAtTheMapsEdge) {
