@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "utils/detail/TaskHelperBindings.h"
 #include "utils/detail/ScriptArgs.h"
+#include "utils/detail/TaskHelperBindings.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/utils/NumberToChinese.h"
 #include "vexora/utils/UtilsExtendFormat.h"
