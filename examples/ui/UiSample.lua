@@ -90,6 +90,7 @@ function UiSample:StartQuestLog()
   list.OnHeight = QuestHeight
   list.OnFill = function(index, view)
     local row = view.transform
+    row:Find("Tall").gameObject:SetActive(QuestHeight(index) == kTallRow)
     SetText(row:Find("Index").gameObject, "#" .. index)
     SetText(row:Find("Line").gameObject, QuestLine(index))
   end
@@ -101,6 +102,8 @@ function UiSample:StartQuestLog()
     end
     quests.count = quests.count + kLoadStep
     list:ApplyDataTo(quests.count, kLoadStep, direction)
+    -- The pull's own motion would carry the list on past the kept place.
+    ScrollRect.Of(self.questList):StopMovement()
     self:ShowQuestCount()
   end
   list:InitData(quests.count)
@@ -117,6 +120,100 @@ function UiSample:StartShop()
   shop:Setup(kShopItems)
 end
 
-function UiSample:StartSticks() end
-function UiSample:StartButtons() end
-function UiSample:StartFilter() end
+-- Sticks ---------------------------------------------------------------
+
+local kMarkerSpeed = 260       -- canvas units a second at full tilt
+local kSteps = {
+  ["1,0"] = "右 →", ["1,1"] = "右上 ↗", ["0,1"] = "上 ↑", ["-1,1"] = "左上 ↖",
+  ["-1,0"] = "左 ←", ["-1,-1"] = "左下 ↙", ["0,-1"] = "下 ↓", ["1,-1"] = "右下 ↘",
+}
+
+function UiSample:StartSticks()
+  self.heading = { x = 0, y = 0 }
+  local function Wire(stick, name)
+    if stick == nil then return end
+    stick.dragDirection = function(x, y) self.heading = { x = x, y = y } end
+    stick.onDraging = function(angle)
+      local sx, sy = MoveStickExtend_.AngleSpliter(angle)
+      SetText(self.direction, string.format("方向：%s  %s  %.0f°", kSteps[sx .. "," .. sy] or "", name, angle))
+    end
+    stick.onEndDrag = function()
+      self.heading = { x = 0, y = 0 }
+      SetText(self.direction, "方向：—")
+    end
+  end
+  Wire(Widget(MoveStick, "MoveStick", self.moveStick), "浮动摇杆")
+  Wire(Widget(StaticMoveStick, "StaticMoveStick", self.staticStick), "固定摇杆")
+end
+
+function UiSample:Update()
+  self:MoveMarker()
+  self:ShowSelection()
+end
+
+-- The marker moves with the stick that is held, inside the field.
+function UiSample:MoveMarker()
+  local h = self.heading
+  if h == nil or (h.x == 0 and h.y == 0) then return end
+  local marker, field = RectTransform.Of(self.marker), RectTransform.Of(self.field)
+  local _, _, w, fh = field:GetRect()
+  local mx, my = marker:GetAnchoredPosition()
+  local step = kMarkerSpeed * Time.deltaTime
+  local limitX, limitY = w / 2 - 24, fh / 2 - 24
+  mx = math.max(-limitX, math.min(limitX, mx + h.x * step))
+  my = math.max(-limitY, math.min(limitY, my + h.y * step))
+  marker:SetAnchoredPosition(mx, my)
+end
+
+-- Buttons --------------------------------------------------------------
+
+local kClaim = 1000
+
+function UiSample:StartButtons()
+  self.presses, self.coinsValue = 0, 0
+  local press = Widget(BtnPress, "BtnPress", self.pressButton)
+  if press then
+    press:OnPressStart(function()
+      self.presses = self.presses + 1
+      SetText(self.pressCount, "连发 " .. UtilsExtend.NumSplit(self.presses) .. " 次")
+    end, 100)
+  end
+  -- BtnClickEvent on the button plays the click and punches it; the claim
+  -- itself is the button's own click.
+  Button.Of(self.claimButton):AddListener(function()
+    self.coinsValue = self.coinsValue + kClaim
+    if UtilsExtend.NumTo then
+      UtilsExtend.NumTo(Text.Of(self.coins), self.coinsValue, 0.8)
+    else
+      SetText(self.coins, UtilsExtend.NumSplit(self.coinsValue))
+    end
+  end)
+end
+
+-- Filter ---------------------------------------------------------------
+
+local kKinds = 4               -- the options after "全选"
+
+-- The filter keeps its choice in the tool's myValues; the line under it
+-- follows it.
+function UiSample:StartFilter()
+  self.filterTool = Widget(MultiSelectEventTool, "MultiSelectEventTool", self.filter)
+  self.shownSelection = nil
+end
+
+function UiSample:ShowSelection()
+  if self.filterTool == nil then return end
+  local values = self.filterTool.myValues
+  local key = table.concat(values, "、")
+  if key == self.shownSelection then return end
+  self.shownSelection = key
+  local line
+  if #values == 0 then
+    line = "已选：无"
+  elseif #values == kKinds then
+    line = "已选：全部"
+  else
+    line = "已选：" .. key
+  end
+  SetText(self.selected, line)
+end

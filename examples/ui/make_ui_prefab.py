@@ -106,6 +106,8 @@ def scroll_view(parent, name, rect, horizontal, template, extra_children=(), wid
 def quest_panel():
     row = node("Row", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 80]},
                [image("sample/row_a")], [
+                   # the tall rows' warmer tint, shown by the script
+                   node("Tall", stretch(), [image("sample/row_b")], active=False),
                    label("Index", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                                    "anchoredPosition": [14, 0], "sizeDelta": [96, -8]}, "#0", 24, GOLD, LEFT),
                    label("Line", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
@@ -113,7 +115,13 @@ def quest_panel():
                ], active=False)
     return panel("QuestPanel", box(24, 84, 440, 612), "任务日志", [
         label("Count", box(220, 14, 200, 30), "共 0 条", 18, DIM, RIGHT),
-        scroll_view("QuestPanel", "QuestList", box(16, 56, 408, 508), False, row),
+        scroll_view("QuestPanel", "QuestList", box(16, 56, 408, 508), False, row, widget={
+            "type": "EndlessScroll", "fields": {
+                "Template": Ref("QuestPanel/QuestList/Row"), "Type": 0,
+                "TopPadding": 8, "BottomPadding": 8, "ItemSpacing": 6,
+                "TopPullLabel": "下拉加载更早的任务", "TopReleaseLabel": "松开加载更多",
+                "BottomPullLabel": "上拉加载更新的任务", "BottomReleaseLabel": "松开加载更多",
+                "IsPullTop": True, "IsPullBottom": True, "LabelOffset": 40, "PullValue": 2}}),
         label("Hint", box(16, 570, 408, 30), "拖到顶端或底端松手，加载更多任务", 16, DIM, CENTER),
     ])
 
@@ -148,15 +156,17 @@ def field_panel():
     knob = node("Knob", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [56, 56]},
                 [image("sample/stick_knob", sliced=False)])
     return panel("FieldPanel", box(488, 296, 520, 400), "摇杆控制", [
-        node("Field", box(16, 56, 340, 296), [image("sample/field", raycast=True)], [
+        # pivot at the centre, where the floating stick is anchored: the
+        # stick's base is placed in the field's local space
+        node("Field", centred(16 + 170, 56 + 148, 340, 296), [image("sample/field", raycast=True)], [
             label("Tip", box(0, 8, 340, 28), "在此区域按下拖动：浮动摇杆", 16, DIM, CENTER),
             node("Marker", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [40, 40]},
                  [image("sample/marker", sliced=False)]),
             node("MoveStick", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [128, 128]},
-                 ring, [knob]),
+                 [*ring, {"type": "MoveStick"}], [knob]),
         ]),
         label("StaticTip", box(372, 64, 132, 52), "固定摇杆", 18, DIM, CENTER),
-        node("StaticStick", centred(438, 190, 128, 128), ring, [knob]),
+        node("StaticStick", centred(438, 190, 128, 128), [*ring, {"type": "StaticMoveStick"}], [knob]),
         label("Direction", box(16, 360, 488, 30), "方向：—", 20, INK, LEFT),
     ])
 
@@ -165,9 +175,15 @@ def side_panel():
     item = node("Item", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 40]},
                 [image(color=[0.16, 0.13, 0.24, 1], raycast=True),
                  {"type": "Toggle", "fields": {"targetGraphic": Ref("SidePanel/Filter/Template/Content/Item", "Image"),
-                                               "graphic": Ref("SidePanel/Filter/Template/Content/Item/Check", "Image")}}],
-                [node("Check", {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [20, 0],
-                                "sizeDelta": [18, 18]}, [image(color=GOLD)]),
+                                               "graphic": Ref("SidePanel/Filter/Template/Content/Item/Check", "Image")}},
+                 {"type": "MultiSelectDropdownToggleTool", "fields": {
+                     "multiSelectEventTool": Ref("SidePanel/Filter", "MultiSelectEventTool"),
+                     "multiSelectToggle": Ref("SidePanel/Filter/Template/Content/Item", "Toggle"),
+                     "multiSelectDropdown": Ref("SidePanel/Filter", "Dropdown")}}],
+                [node("Box", {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [20, 0],
+                              "sizeDelta": [22, 22]}, [image(color=[0.05, 0.04, 0.1, 1])]),
+                 node("Check", {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [20, 0],
+                                "sizeDelta": [14, 14]}, [image(color=GOLD)]),
                  label("Label", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
                                  "anchoredPosition": [40, 0], "sizeDelta": [-48, 0]}, "Toggle", 20, INK, LEFT)])
     template = node("Template", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
@@ -181,14 +197,21 @@ def side_panel():
         {"type": "Dropdown", "fields": {"template": Ref("SidePanel/Filter/Template", "RectTransform"),
                                         "captionText": Ref("SidePanel/Filter/Caption", "Text"),
                                         "options": ["全选", "武器", "防具", "饰品", "药水"]}},
+        {"type": "MultiSelectEventTool", "fields": {"myValues": ["武器", "防具", "饰品", "药水"],
+                                                    "multiSelectDropdown": Ref("SidePanel/Filter", "Dropdown")}},
     ], [label("Caption", stretch(), "多选", 22, INK, CENTER), template])
     return panel("SidePanel", box(1024, 296, 232, 400), "操作", [
         dropdown,
         label("Selected", box(16, 104, 200, 56), "已选：全部", 18, DIM, LEFT),
-        button("PressButton", box(16, 168, 200, 56), "按住连发"),
+        button("PressButton", box(16, 168, 200, 56), "按住连发", extra=[{"type": "BtnPress", "fields": {"gapMills": 100}}]),
         label("PressCount", box(16, 226, 200, 28), "连发 0 次", 18, DIM, CENTER),
-        button("ClaimButton", box(16, 262, 200, 56), "领取 1,000 金币"),
+        button("ClaimButton", box(16, 262, 200, 56), "领取 1,000 金币", extra=[{"type": "BtnClickEvent", "fields": {
+            # the click of examples/content/ui_p/sounds, in the resources (sounds/ links to it)
+            "clickSound": "sounds/click",
+            # after each click: the tip goes, the thanks show
+            "dic": [{"key": Ref("SidePanel/ClaimTip"), "value": False}, {"key": Ref("SidePanel/ClaimDone"), "value": True}]}}]),
         label("ClaimTip", box(16, 322, 200, 56), "点击有音效与弹跳", 16, DIM, CENTER),
+        node("ClaimDone", box(16, 322, 200, 56), [text("已领取，金币增加中…", 16, GOLD, CENTER)], active=False),
     ])
 
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,9 +30,13 @@
 #include "vexora/render/FrameRenderer.h"
 #include "vexora/render/Resources.h"
 #include "vexora/render/Screen.h"
+#include "vexora/audio/AudioSource.h"
 #include "vexora/ui/CanvasDrawing.h"
+#include "vexora/ui/Image.h"
 #include "vexora/ui/RectTransform.h"
+#include "vexora/ui/ScrollRect.h"
 #include "vexora/ui/Text.h"
+#include "vexora/ui/Toggle.h"
 #include "vexora_test/EngineFixture.h"
 #include "vexora_test/TempDir.h"
 
@@ -64,6 +69,21 @@ const fs::path& SamplePackage() {
   }();
   return package;
 }
+
+// The quest log as the sample lays it out, worked out here from its rules:
+// 8 pixels above the first row, 6 between rows, quest number first + i at
+// index i, rows of even quest numbers 112 high and the others 76.
+struct QuestLayout {
+  int first = 5001;
+  static constexpr int kTop = 8, kSpacing = 6;
+  int Height(int i) const { return (first + i) % 2 == 0 ? 112 : 76; }
+  // The row's top edge below the content's top.
+  double Top(int i) const {
+    double top = kTop;
+    for (int j = 0; j < i; ++j) top += Height(j) + kSpacing;
+    return top;
+  }
+};
 
 class UiSampleScene : public test::EngineFixture {
  protected:
@@ -118,7 +138,10 @@ class UiSampleScene : public test::EngineFixture {
     static_cast<RectTransform*>(Part(path)->transform())->GetWorldCorners(c);
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
   }
-  std::unique_ptr<Texture2D> Shot(const char* name) {
+  // Draws a frame (with the finger still down at `finger`, if given) and
+  // returns it.
+  std::unique_ptr<Texture2D> Shot(const char* name, std::optional<Vector2> finger = std::nullopt) {
+    if (finger) input_->At(0).touches.push_back({0, *finger});
     Step(1.0 / 60);
     if (const char* dir = std::getenv("VEXORA_SNAPSHOT_DIR"))
       frame_->SaveSnapshot(fs::path(dir) / (std::string(name) + ".png"));
@@ -166,6 +189,38 @@ class UiSampleScene : public test::EngineFixture {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) n += pred(shot.GetPixel32(x, y));
     return n;
+  }
+
+  // Checks that every quest row inside the viewport (508 high) at the
+  // content's current offset is shown by an active view named after its
+  // index, placed and sized for it, with its index and quest number; and
+  // returns how many rows it checked.
+  int ExpectVisibleQuests(const QuestLayout& layout, int count) {
+    const std::string content = "QuestPanel/QuestList/Viewport/Content";
+    const float offset = static_cast<RectTransform*>(Part(content)->transform())->anchoredPosition().y;
+    int checked = 0;
+    double top = QuestLayout::kTop;
+    for (int i = 0; i < count && top < offset + 508; ++i) {
+      const int h = layout.Height(i);
+      if (top + h > offset) {
+        GameObject* view = Part(content + "/" + std::to_string(i));
+        EXPECT_TRUE(view && view->activeSelf()) << "no view shows quest row " << i << " at offset " << offset;
+        if (!view) return checked;
+        auto* rt = static_cast<RectTransform*>(view->transform());
+        EXPECT_NEAR(rt->anchoredPosition().y, -top, 0.5) << i;
+        EXPECT_NEAR(rt->sizeDelta().y, h, 0.5) << i;
+        EXPECT_EQ(ChildText(view, "Index"), "#" + std::to_string(i));
+        EXPECT_EQ(ChildText(view, "Line").rfind("任务 " + std::to_string(layout.first + i) + " · ", 0), 0u)
+            << ChildText(view, "Line");
+        ++checked;
+      }
+      top += h + QuestLayout::kSpacing;
+    }
+    return checked;
+  }
+  ScrollRect* QuestScroll() const { return Part("QuestPanel/QuestList")->GetComponent<ScrollRect>(); }
+  float QuestOffset() const {
+    return static_cast<RectTransform*>(Part("QuestPanel/QuestList/Viewport/Content")->transform())->anchoredPosition().y;
   }
 
   test::SignedScripts lua_;
@@ -244,6 +299,212 @@ TEST_F(UiSampleScene, TheShopStripRecyclesItsCardsAndKeepsItsHeadersBetweenThem)
   const int goldText = Count(*shot, viewportLeft, viewportBottom, viewportLeft + 736, viewportBottom + 124,
                              [](Color32 p) { return p.r > 200 && p.g > 170 && p.b < 140; });
   EXPECT_GT(goldText, 300) << "the prices' gold figures";
+}
+
+// The quest log: 10,000 rows of 76 and 112 pixels (an average of 94) in a
+// viewport of 508 make 5 + 4 = 9 views, which are moved to the rows that
+// scroll into sight as the list is dragged.
+TEST_F(UiSampleScene, TheQuestLogRecyclesItsNineViewsAsItIsDragged) {
+  ASSERT_TRUE(root_);
+  const std::string content = "QuestPanel/QuestList/Viewport/Content";
+  const std::vector<GameObject*> before = AllViews(content, "");
+  ASSERT_EQ(before.size(), 9u);
+  QuestLayout layout;
+  EXPECT_GE(ExpectVisibleQuests(layout, 10000), 5);
+
+  // Three slow drags upwards of 400 pixels each.
+  const Vector2 list = Centre("QuestPanel/QuestList");
+  for (int i = 0; i < 3; ++i) Drag(list - Vector2(0, 200), list + Vector2(0, 200), 16);
+  EXPECT_GT(QuestOffset(), 1000);
+  EXPECT_GE(ExpectVisibleQuests(layout, 10000), 5);
+  std::vector<GameObject*> after = AllViews(content, "");
+  EXPECT_EQ(std::set<GameObject*>(after.begin(), after.end()), std::set<GameObject*>(before.begin(), before.end()))
+      << "the same nine views, none made or lost";
+
+  // On the screen: the first row below the viewport's top edge shows its
+  // index in gold at its left, on its row's tint.
+  auto shot = Shot("quests");
+  const float offset = QuestOffset();
+  int row = 0;
+  while (layout.Top(row) < offset) ++row;
+  const int rowTop = 720 - static_cast<int>(84 + 56 + layout.Top(row) - offset);  // y up
+  const int gold = Count(*shot, 40 + 14, rowTop - layout.Height(row) + 8, 40 + 110, rowTop - 8,
+                         [](Color32 p) { return p.r > 200 && p.g > 170 && p.b < 140; });
+  EXPECT_GT(gold, 40) << "the gold index of row " << row;
+  const Color32 tint = shot->GetPixel32(40 + 300, rowTop - layout.Height(row) / 2);
+  EXPECT_GT(tint.b, 40) << "a row's violet or rose, not the empty viewport";
+}
+
+// A pull at the top: dragged down past the release point the label says
+// "松开加载更多"; let go, 20 older quests come before the first and the
+// list keeps its place (the quest that was first is still at the top).
+TEST_F(UiSampleScene, APullAtTheTopPrependsOlderQuestsAndKeepsThePlace) {
+  ASSERT_TRUE(root_);
+  const Vector2 list = Centre("QuestPanel/QuestList");
+  Drag(list + Vector2(0, 150), list - Vector2(0, 200), 12, false);
+  Shot("pull-top", list - Vector2(0, 200));
+  ASSERT_LT(QuestOffset(), -80);
+  EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/TopLabel")->activeSelf());
+  EXPECT_EQ(TextOf("QuestPanel/QuestList/Viewport/TopLabel"), "松开加载更多");
+  EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,000 条") << "nothing loads before the finger lifts";
+  Up();
+  EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,020 条");
+  Steps(30, 1.0 / 60);
+
+  QuestLayout layout;
+  layout.first = 4981;
+  EXPECT_NEAR(QuestOffset(), layout.Top(20) - QuestLayout::kTop, 1.0) << "quest 5001 stays at the top";
+  EXPECT_GE(ExpectVisibleQuests(layout, 10020), 5);
+  EXPECT_EQ(ChildText(Part("QuestPanel/QuestList/Viewport/Content/20"), "Index"), "#20");
+}
+
+// A pull at the bottom, after flinging all the way down (the fling is fast
+// forwarded without drawing): 20 newer quests come after the last.
+TEST_F(UiSampleScene, APullAtTheBottomAppendsNewerQuests) {
+  ASSERT_TRUE(root_);
+  FrameRenderer::Attach(nullptr);
+  // About one row a frame, as a steady fling; the list moves one view per frame.
+  for (int frame = 0; frame < 20000 && QuestScroll()->normalizedPosition().y > 0; ++frame) {
+    QuestScroll()->SetVelocity(Vector2(0, 5000));
+    Step(1.0 / 60);
+  }
+  QuestScroll()->StopMovement();
+  FrameRenderer::Attach(frame_.get());
+  Steps(30, 1.0 / 60);
+  QuestLayout layout;
+  EXPECT_GE(ExpectVisibleQuests(layout, 10000), 4);
+  EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/Content/9999")) << "the last quest is on the screen";
+
+  const Vector2 list = Centre("QuestPanel/QuestList");
+  Drag(list - Vector2(0, 150), list + Vector2(0, 200), 12, false);
+  Shot("pull-bottom", list + Vector2(0, 200));
+  EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/BottomLabel")->activeSelf());
+  EXPECT_EQ(TextOf("QuestPanel/QuestList/Viewport/BottomLabel"), "松开加载更多");
+  EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,000 条") << "nothing loads before the finger lifts";
+  Up();
+  EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,020 条");
+  Steps(30, 1.0 / 60);
+  // The first of the new quests is in sight: quest 15001 at index 10000.
+  EXPECT_GE(ExpectVisibleQuests(layout, 10020), 4);
+}
+
+// Both sticks steer the marker: 260 canvas units a second in the stick's
+// direction while it is held, and the line under the field names the
+// eight-way step.
+TEST_F(UiSampleScene, BothSticksMoveTheMarkerAndNameTheDirection) {
+  ASSERT_TRUE(root_);
+  auto* marker = static_cast<RectTransform*>(Part("FieldPanel/Field/Marker")->transform());
+  ASSERT_EQ(marker->anchoredPosition(), Vector2(0, 0));
+
+  // The floating stick: pressed in the field's lower left, then pulled 60
+  // pixels to the right and held for half a second.
+  const Vector2 press = Centre("FieldPanel/Field") + Vector2(-100, -80);
+  Down(press);
+  for (int i = 1; i <= 6; ++i) Down(press + Vector2(10.0f * i, 0));
+  EXPECT_TRUE(Part("FieldPanel/Field/MoveStick")->GetComponent<Image>()->enabled()) << "shown while dragged";
+  const float startX = marker->anchoredPosition().x;
+  for (int i = 0; i < 30; ++i) Down(press + Vector2(60, 0));
+  EXPECT_NEAR(marker->anchoredPosition().x - startX, 260 * 0.5f, 260 / 60.0f * 1.5f);
+  EXPECT_NEAR(marker->anchoredPosition().y, 0, 0.5f);
+  EXPECT_EQ(TextOf("FieldPanel/Direction"), "方向：右 →  浮动摇杆  0°");
+  auto shot = Shot("stick");
+  // The marker's gold where it went (y up on the snapshot).
+  Vector2 at = Centre("FieldPanel/Field/Marker");
+  const Color32 gold = shot->GetPixel32(static_cast<int>(at.x), static_cast<int>(at.y) + 6);
+  EXPECT_GT(gold.r, 200);
+  EXPECT_GT(gold.r, gold.b + 80);
+  Up();
+  EXPECT_EQ(TextOf("FieldPanel/Direction"), "方向：—");
+  const Vector2 left = marker->anchoredPosition();
+  Steps(10, 1.0 / 60);
+  EXPECT_EQ(marker->anchoredPosition(), left) << "still once let go";
+
+  // The fixed stick: dragged straight up from its centre.
+  const Vector2 stick = Centre("FieldPanel/StaticStick");
+  Down(stick);
+  for (int i = 1; i <= 5; ++i) Down(stick + Vector2(0, 10.0f * i));
+  for (int i = 0; i < 30; ++i) Down(stick + Vector2(0, 50));
+  EXPECT_GT(marker->anchoredPosition().y - left.y, 100);
+  EXPECT_NEAR(marker->anchoredPosition().x, left.x, 0.5f);
+  EXPECT_EQ(TextOf("FieldPanel/Direction"), "方向：上 ↑  固定摇杆  90°");
+  Up();
+}
+
+// Holding "按住连发" repeats every 100 ms (every fourth frame of 30 ms);
+// letting go stops it.
+TEST_F(UiSampleScene, ThePressButtonRepeatsWhileHeld) {
+  ASSERT_TRUE(root_);
+  const Vector2 button = Centre("SidePanel/PressButton");
+  const Vector3 rest = Part("SidePanel/PressButton")->transform()->localScale();
+  bool punched = false;
+  for (int i = 0; i < 20; ++i) {
+    input_->At(0).touches.push_back({0, button});
+    Step(0.03);
+    punched = punched || Part("SidePanel/PressButton")->transform()->localScale() != rest;
+  }
+  // 0.6 s held: repetitions at 0, 120, 240, 360 and 480 ms (and 600 ms when
+  // the press was seen in the first frame).
+  const std::string held = TextOf("SidePanel/PressCount");
+  EXPECT_TRUE(held == "连发 5 次" || held == "连发 6 次") << held;
+  EXPECT_TRUE(punched) << "each repetition punches the button";
+  Up();
+  Steps(10, 0.03);
+  EXPECT_EQ(TextOf("SidePanel/PressCount"), held);
+}
+
+// "领取 1,000 金币": the click sound plays, the coins count up to 1,000
+// through grouped values, and the thanks replace the tip.
+TEST_F(UiSampleScene, TheClaimButtonClicksAndCountsTheCoinsUp) {
+  ASSERT_TRUE(root_);
+  Down(Centre("SidePanel/ClaimButton"));
+  Up();
+  GameObject* sound = GameObject::Find("ClickSoundObj");
+  ASSERT_TRUE(sound);
+  auto* source = sound->GetComponent<AudioSource>();
+  ASSERT_TRUE(source && source->clip());
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->clip()->name(), "click");
+  Steps(24, 1.0 / 60);  // 0.4 s of the 0.8 s count
+  const std::string midway = TextOf("TopBar/Coins");
+  EXPECT_NE(midway, "0");
+  EXPECT_NE(midway, "1,000");
+  EXPECT_TRUE(Part("SidePanel/ClaimDone")->activeSelf());
+  EXPECT_FALSE(Part("SidePanel/ClaimTip")->activeSelf());
+  Steps(30, 1.0 / 60);
+  EXPECT_EQ(TextOf("TopBar/Coins"), "1,000");
+  Shot("claim");
+}
+
+// The filter: caption "多选"; its list shows "全选" and the four kinds, all
+// on; picking one off turns "全选" off and the line lists the rest;
+// "全选" turns everything on again.
+TEST_F(UiSampleScene, TheFilterSelectsSeveralKinds) {
+  ASSERT_TRUE(root_);
+  Steps(2, 1.0 / 60);
+  EXPECT_EQ(TextOf("SidePanel/Filter/Caption"), "多选");
+  EXPECT_EQ(TextOf("SidePanel/Selected"), "已选：全部");
+  Down(Centre("SidePanel/Filter"));
+  Up();
+  Step(1.0 / 60);
+  const std::string list = "SidePanel/Filter/Dropdown List/Content/";
+  ASSERT_TRUE(Part(list + "Item 0: 全选")) << "the list is open";
+  auto item = [&](const char* name) { return Part(list + name)->GetComponent<Toggle>(); };
+  for (const char* name : {"Item 0: 全选", "Item 1: 武器", "Item 2: 防具", "Item 3: 饰品", "Item 4: 药水"})
+    EXPECT_TRUE(item(name)->isOn()) << name;
+  Shot("filter");
+
+  Down(Centre(list + "Item 2: 防具"));
+  Up();
+  Step(1.0 / 60);
+  EXPECT_FALSE(item("Item 2: 防具")->isOn());
+  EXPECT_FALSE(item("Item 0: 全选")->isOn());
+  EXPECT_EQ(TextOf("SidePanel/Selected"), "已选：武器、饰品、药水");
+
+  Down(Centre(list + "Item 0: 全选"));
+  Up();
+  Step(1.0 / 60);
+  EXPECT_TRUE(item("Item 2: 防具")->isOn());
+  EXPECT_EQ(TextOf("SidePanel/Selected"), "已选：全部");
 }
 
 }  // namespace
