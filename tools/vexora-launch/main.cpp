@@ -4,7 +4,8 @@
 // OK/Cancel prompt, or answered by --auto-retry), then runs the main scene
 // and the hot-update scripts for a while. With --window the same start is
 // drawn in an SDL window, whose mouse clicks the dialog's buttons through
-// Input and the event system, and sound plays through the audio device
+// Input and the event system (the held left button is also the first
+// touch), and sound plays through the audio device
 // (a line says which driver opened, or why none did); --snapshot writes
 // the last frame drawn.
 //
@@ -136,6 +137,10 @@ int Run(const Options& options) {
     if (options.window) {
       windowInput = std::make_shared<WindowInput>(frame->window());
       Input::Install(windowInput);
+      // The game is made for touch screens: the held left button is also
+      // the first finger, so widgets that read touches (the floating
+      // joystick) answer the mouse.
+      Input::SetMouseAsTouch(true);
       std::string reason;
       sound = AudioOutput::Open(&reason);
       if (sound)
@@ -146,6 +151,7 @@ int Run(const Options& options) {
   }
   struct FrameGuard {
     ~FrameGuard() {
+      Input::SetMouseAsTouch(false);
       Input::Install(nullptr);
       FrameRenderer::Attach(nullptr);
     }
