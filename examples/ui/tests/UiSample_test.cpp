@@ -218,6 +218,20 @@ class UiSampleScene : public test::EngineFixture {
     }
     return checked;
   }
+  // Drags the quest log from `fromY` to `toY` (pixels from its centre, y
+  // up) past an end, holds there and checks the release text of `label`
+  // and that nothing has loaded yet; then lifts the finger.
+  void PullAndRelease(float fromY, float toY, const std::string& label, const char* shot) {
+    const Vector2 list = Centre("QuestPanel/QuestList");
+    Drag(list + Vector2(0, fromY), list + Vector2(0, toY), 12, false);
+    Shot(shot, list + Vector2(0, toY));
+    GameObject* shown = Part("QuestPanel/QuestList/Viewport/" + label);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(TextOf("QuestPanel/QuestList/Viewport/" + label), "松开加载更多");
+    EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,000 条") << "nothing loads before the finger lifts";
+    Up();
+  }
   ScrollRect* QuestScroll() const { return Part("QuestPanel/QuestList")->GetComponent<ScrollRect>(); }
   float QuestOffset() const {
     return static_cast<RectTransform*>(Part("QuestPanel/QuestList/Viewport/Content")->transform())->anchoredPosition().y;
@@ -340,14 +354,7 @@ TEST_F(UiSampleScene, TheQuestLogRecyclesItsNineViewsAsItIsDragged) {
 // list keeps its place (the quest that was first is still at the top).
 TEST_F(UiSampleScene, APullAtTheTopPrependsOlderQuestsAndKeepsThePlace) {
   ASSERT_TRUE(root_);
-  const Vector2 list = Centre("QuestPanel/QuestList");
-  Drag(list + Vector2(0, 150), list - Vector2(0, 200), 12, false);
-  Shot("pull-top", list - Vector2(0, 200));
-  ASSERT_LT(QuestOffset(), -80);
-  EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/TopLabel")->activeSelf());
-  EXPECT_EQ(TextOf("QuestPanel/QuestList/Viewport/TopLabel"), "松开加载更多");
-  EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,000 条") << "nothing loads before the finger lifts";
-  Up();
+  PullAndRelease(150, -200, "TopLabel", "pull-top");
   EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,020 条");
   Steps(30, 1.0 / 60);
 
@@ -375,17 +382,18 @@ TEST_F(UiSampleScene, APullAtTheBottomAppendsNewerQuests) {
   EXPECT_GE(ExpectVisibleQuests(layout, 10000), 4);
   EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/Content/9999")) << "the last quest is on the screen";
 
-  const Vector2 list = Centre("QuestPanel/QuestList");
-  Drag(list - Vector2(0, 150), list + Vector2(0, 200), 12, false);
-  Shot("pull-bottom", list + Vector2(0, 200));
-  EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/BottomLabel")->activeSelf());
-  EXPECT_EQ(TextOf("QuestPanel/QuestList/Viewport/BottomLabel"), "松开加载更多");
-  EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,000 条") << "nothing loads before the finger lifts";
-  Up();
+  PullAndRelease(-150, 200, "BottomLabel", "pull-bottom");
   EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,020 条");
   Steps(30, 1.0 / 60);
-  // The first of the new quests is in sight: quest 15001 at index 10000.
+  // The place is kept: the quest that was last still ends at the viewport's
+  // foot (8 pixels of padding above it), the new ones wait below.
+  EXPECT_NEAR(QuestOffset(), layout.Top(9999) + layout.Height(9999) + QuestLayout::kTop - 508, 1.0);
   EXPECT_GE(ExpectVisibleQuests(layout, 10020), 4);
+  // Scrolled on, the new quests come into sight with their numbers.
+  const Vector2 list = Centre("QuestPanel/QuestList");
+  Drag(list - Vector2(0, 150), list + Vector2(0, 150), 12);
+  EXPECT_GE(ExpectVisibleQuests(layout, 10020), 4);
+  EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/Content/10000")) << "quest 15001 at index 10000";
 }
 
 // Both sticks steer the marker: 260 canvas units a second in the stick's
