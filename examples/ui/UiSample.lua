@@ -3,7 +3,8 @@
 -- sample's data and answers the widgets:
 --   * the quest log, an EndlessScroll of 10,000 quests of two heights; a
 --     pull at the top prepends 20 older quests, at the bottom appends 20
---     newer ones (ApplyDataTo keeps the reader's place);
+--     newer ones (ApplyDataTo keeps the reader's place); two buttons glide
+--     to the ends;
 --   * the shop strip, an InfinityScrollView with two header cards laid
 --     between the items;
 --   * both joysticks move the marker over the field;
@@ -14,6 +15,7 @@
 local UiSample = vexora.component("UiSample", {
   fields = {
     questList = vexora.Ref("GameObject"), questCount = vexora.Ref("GameObject"),
+    toTop = vexora.Ref("GameObject"), toBottom = vexora.Ref("GameObject"),
     shopList = vexora.Ref("GameObject"),
     field = vexora.Ref("GameObject"), marker = vexora.Ref("GameObject"),
     moveStick = vexora.Ref("GameObject"), staticStick = vexora.Ref("GameObject"),
@@ -107,6 +109,9 @@ function UiSample:StartQuestLog()
     self:ShowQuestCount()
   end
   list:InitData(quests.count)
+  -- The ends are a million pixels apart: two buttons glide there.
+  Button.Of(self.toTop):AddListener(function() list:MoveToSide(EndlessScroll.Top) end)
+  Button.Of(self.toBottom):AddListener(function() list:MoveToSide(EndlessScroll.Bottom) end)
 end
 
 function UiSample:StartShop()

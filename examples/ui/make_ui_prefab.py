@@ -78,9 +78,9 @@ def panel(name, rect, title, children):
                 [label("Title", box(20, 10, 400, 36), title, 24, GOLD, LEFT), *children])
 
 
-def button(name, rect, caption, sprite="boot/button_ok", color=(0.25, 0.14, 0.04, 1), extra=()):
+def button(name, rect, caption, sprite="boot/button_ok", color=(0.25, 0.14, 0.04, 1), extra=(), size=22):
     return node(name, rect, [image(sprite, raycast=True), {"type": "Button"}, *extra],
-                [label("Text", stretch(), caption, 22, list(color))])
+                [label("Text", stretch(), caption, size, list(color))])
 
 
 def scroll_view(parent, name, rect, horizontal, template, extra_children=(), widget=None):
@@ -122,7 +122,10 @@ def quest_panel():
                 "TopPullLabel": "下拉加载更早的任务", "TopReleaseLabel": "松开加载更多",
                 "BottomPullLabel": "上拉加载更新的任务", "BottomReleaseLabel": "松开加载更多",
                 "IsPullTop": True, "IsPullBottom": True, "LabelOffset": 40, "PullValue": 2}}),
-        label("Hint", box(16, 570, 408, 30), "拖到顶端或底端松手，加载更多任务", 16, DIM, CENTER),
+        label("Hint", box(16, 572, 250, 30), "拖过两端松手，加载更多", 16, DIM, LEFT),
+        # glides to either end (EndlessScroll.MoveToSide)
+        button("ToTop", box(268, 570, 74, 32), "顶部", "boot/button_cancel", INK, size=18),
+        button("ToBottom", box(350, 570, 74, 32), "底部", "boot/button_cancel", INK, size=18),
     ])
 
 
@@ -226,6 +229,7 @@ def root():
             {"type": "GraphicRaycaster"},
             {"type": "UiSample", "fields": {
                 "questList": Ref("QuestPanel/QuestList"), "questCount": Ref("QuestPanel/Count"),
+                "toTop": Ref("QuestPanel/ToTop"), "toBottom": Ref("QuestPanel/ToBottom"),
                 "shopList": Ref("ShopPanel/ShopList"),
                 "field": Ref("FieldPanel/Field"), "marker": Ref("FieldPanel/Field/Marker"),
                 "moveStick": Ref("FieldPanel/Field/MoveStick"), "staticStick": Ref("FieldPanel/StaticStick"),

@@ -365,19 +365,14 @@ TEST_F(UiSampleScene, APullAtTheTopPrependsOlderQuestsAndKeepsThePlace) {
   EXPECT_EQ(ChildText(Part("QuestPanel/QuestList/Viewport/Content/20"), "Index"), "#20");
 }
 
-// A pull at the bottom, after flinging all the way down (the fling is fast
-// forwarded without drawing): 20 newer quests come after the last.
+// "底部" glides to the end; a pull there appends 20 newer quests after the
+// last.
 TEST_F(UiSampleScene, APullAtTheBottomAppendsNewerQuests) {
   ASSERT_TRUE(root_);
-  FrameRenderer::Attach(nullptr);
-  // About one row a frame, as a steady fling; the list moves one view per frame.
-  for (int frame = 0; frame < 20000 && QuestScroll()->normalizedPosition().y > 0; ++frame) {
-    QuestScroll()->SetVelocity(Vector2(0, 5000));
-    Step(1.0 / 60);
-  }
-  QuestScroll()->StopMovement();
-  FrameRenderer::Attach(frame_.get());
-  Steps(30, 1.0 / 60);
+  Down(Centre("QuestPanel/ToBottom"));
+  Up();
+  Steps(60, 1.0 / 60);
+  EXPECT_LE(QuestScroll()->normalizedPosition().y, 0.0f);
   QuestLayout layout;
   EXPECT_GE(ExpectVisibleQuests(layout, 10000), 4);
   EXPECT_TRUE(Part("QuestPanel/QuestList/Viewport/Content/9999")) << "the last quest is on the screen";
