@@ -52,16 +52,17 @@ local function QuestLine(i)
   return line
 end
 
-local function TextOf(go) return go and Text.Of(go) end
-local function SetText(go, value)
-  local t = TextOf(go)
-  if t then t.text = value end
-end
-
 -- Shop -------------------------------------------------------------------
 
 local kShopItems = 40
 local kGoods = { "长剑", "皮甲", "戒指", "药水", "卷轴", "弓箭", "法杖", "头盔" }
+
+-- Helpers ----------------------------------------------------------------
+
+local function SetText(go, value)
+  local t = go and Text.Of(go)
+  if t then t.text = value end
+end
 
 -- The widget on an object, or nil (with a warning) when this build has no
 -- bindings for it: the rest of the panel still runs.
@@ -97,11 +98,9 @@ function UiSample:StartQuestLog()
     SetText(row:Find("Line").gameObject, QuestLine(index))
   end
   list.OnPull = function(direction)
-    if direction == EndlessScroll.Top then
-      quests.first = quests.first - kLoadStep
-    else
-      -- newer quests go after the last: the numbers of the others stay
-    end
+    -- Older quests come before the first, so the first number moves down;
+    -- newer ones after the last leave every number where it is.
+    if direction == EndlessScroll.Top then quests.first = quests.first - kLoadStep end
     quests.count = quests.count + kLoadStep
     list:ApplyDataTo(quests.count, kLoadStep, direction)
     -- The pull's own motion would carry the list on past the kept place.
@@ -187,11 +186,7 @@ function UiSample:StartButtons()
   -- itself is the button's own click.
   Button.Of(self.claimButton):AddListener(function()
     self.coinsValue = self.coinsValue + kClaim
-    if UtilsExtend.NumTo then
-      UtilsExtend.NumTo(Text.Of(self.coins), self.coinsValue, 0.8)
-    else
-      SetText(self.coins, UtilsExtend.NumSplit(self.coinsValue))
-    end
+    UtilsExtend.NumTo(Text.Of(self.coins), self.coinsValue, 0.8)
   end)
 end
 

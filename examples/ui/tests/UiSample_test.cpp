@@ -20,6 +20,7 @@
 #include "ScriptTestSupport.h"
 #include "vexora/assets/AssetBundle.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/audio/AudioSource.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Template.h"
 #include "vexora/input/Input.h"
@@ -30,7 +31,6 @@
 #include "vexora/render/FrameRenderer.h"
 #include "vexora/render/Resources.h"
 #include "vexora/render/Screen.h"
-#include "vexora/audio/AudioSource.h"
 #include "vexora/ui/CanvasDrawing.h"
 #include "vexora/ui/Image.h"
 #include "vexora/ui/RectTransform.h"
@@ -162,14 +162,7 @@ class UiSampleScene : public test::EngineFixture {
     for (int i = 0; i < 4; ++i) Down(to);
     if (release) Up();
   }
-  // The active children of a list's content, by object.
-  std::vector<GameObject*> ShownViews(const std::string& content) const {
-    std::vector<GameObject*> out;
-    Transform* t = Part(content)->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-      if (t->GetChild(i)->gameObject()->activeSelf()) out.push_back(t->GetChild(i)->gameObject());
-    return out;
-  }
+  // The children of a list's content whose names start with `prefix`.
   std::vector<GameObject*> AllViews(const std::string& content, const std::string& prefix) const {
     std::vector<GameObject*> out;
     Transform* t = Part(content)->transform();
@@ -248,16 +241,14 @@ TEST_F(UiSampleScene, ThePanelIsLaidOutWithItsChineseTexts) {
   EXPECT_EQ(TextOf("TopBar/Title"), "冒险者营地 · 界面示例");
   EXPECT_EQ(TextOf("QuestPanel/Count"), "共 10,000 条");
   for (const std::string& line : log_.Lines(LogLevel::Error)) ADD_FAILURE() << line;
+  // Every widget had its bindings (the script warns of a missing one).
+  for (const std::string& line : log_.Lines(LogLevel::Warning))
+    EXPECT_EQ(line.find("UiSample:"), std::string::npos) << line;
   auto shot = Shot("panel");
   ASSERT_TRUE(shot);
   // The title's gold letters over the top bar's dark violet.
-  int gold = 0;
-  for (int x = 28; x < 400; ++x)
-    for (int y = 720 - 48; y < 720 - 16; ++y) {
-      const Color32 p = shot->GetPixel32(x, y);
-      gold += p.r > 180 && p.g > 140 && p.b < 150;
-    }
-  EXPECT_GT(gold, 200);
+  EXPECT_GT(Count(*shot, 28, 720 - 48, 400, 720 - 16, [](Color32 p) { return p.r > 180 && p.g > 140 && p.b < 150; }),
+            200);
 }
 
 // The shop strip: 40 goods of 112 + 12 pixels, headers before the first
