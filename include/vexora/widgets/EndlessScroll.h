@@ -31,6 +31,7 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Event.h"
 #include "vexora/core/Ref.h"
+#include "vexora/core/Vector2.h"
 #include "vexora/ui/IDropHandler.h"
 
 namespace vexora {
@@ -131,7 +132,8 @@ class EndlessScroll : public Behaviour, public IDropHandler {
  private:
   bool vertical() const { return Type == ScrollType::Vertical; }
   bool SetUp();
-  RectTransform* MakeLabel(const char* name, const std::string& text);
+  Text* MakeLabel(const char* name, const std::string& text, Vector2 pivot, Vector2 anchor_min, Vector2 anchor_max,
+                 Vector2 size);
   // Fills sizes_/positions_ for `count` items; returns the content size
   // along the axis, or a negative value when the size callback is missing.
   double ComputeLayout(int count);
@@ -154,10 +156,12 @@ class EndlessScroll : public Behaviour, public IDropHandler {
   // stays inside the list), hides the slots past the last item.
   void FillWindow(int first);
   void OnScrollChanged();
-  void DetectPullVertical();
-  void DetectPullHorizontal();
+  void DetectPull();
+  // Shows `label` for a pull of `distance` past the end (pull text, then
+  // release text); returns whether a drop now would load.
+  bool ShowPull(Text* label, bool offered, float distance, const std::string& pull,
+                const std::string& release) const;
   Routine Glide(Direction direction);
-  static void SetLabel(Text* label, bool shown, const std::string& text);
 
   Ref<ScrollRect> scroll_;
   Ref<RectTransform> content_;
