@@ -8,7 +8,11 @@
 // average item size) + 4 clones of Template. As the content scrolls, the
 // view that left one end moves to the item entering at the other end and
 // OnFill refills it; at most one view moves per frame, and only when the
-// scroll offset has entered a new step.
+// scroll offset has entered a new step. When the viewport gets past the
+// window's items all the same (a script placing the content, a fling or a
+// glide of more than an item per frame), the window is laid out again
+// around the offset in that frame; back at the very top (vertical) the
+// list is laid out from item 0.
 //
 // Invariant: with n views and the window [previousPosition(),
 // previousPosition() + n - 1], the view in slot (i mod n) shows item i and
