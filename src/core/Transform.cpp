@@ -32,7 +32,12 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 void Transform::InvalidateWorld() {
   if (world_dirty_) return;
-  std::vector<const Transform*> stack{this};
+  // A scratch stack kept between calls: moving a parent is a per-frame
+  // operation (scroll views move their content every frame) and allocates
+  // nothing once warm. Nothing below calls back into here.
+  static thread_local std::vector<const Transform*> stack;
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     const Transform* t = stack.back();
     stack.pop_back();
@@ -46,7 +51,8 @@ void Transform::InvalidateWorld() {
 void Transform::Clean() const {
   if (!world_dirty_) return;
   // Iterative: parents first, without recursion on deep trees.
-  std::vector<const Transform*> chain;
+  static thread_local std::vector<const Transform*> chain;  // reused, as above
+  chain.clear();
   for (const Transform* t = this; t && t->world_dirty_; t = t->parent_) chain.push_back(t);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Transform* t = *it;

@@ -67,51 +67,35 @@ bool EndlessScroll::SetUp() {
   // storage, so raising the event allocates nothing.
   scroll_token_ = scroll->onValueChanged.Add([this](Vector2) { OnScrollChanged(); });
   content_ = content;
+  // Strips along the inside edges, LabelOffset high (vertical) or twice
+  // that wide (horizontal).
   if (vertical()) {
-    RectTransform* top = MakeLabel("TopLabel", TopPullLabel);
-    top->SetPivot({0.5f, 1});
-    top->SetAnchorMin({0, 1});
-    top->SetAnchorMax({1, 1});
-    top->SetSizeDelta({0, LabelOffset});
-    top->SetAnchoredPosition(Vector2::zero);
-    TopLabel = top->gameObject()->GetComponent<Text>();
-    RectTransform* bottom = MakeLabel("BottomLabel", BottomPullLabel);
-    bottom->SetPivot({0.5f, 0});
-    bottom->SetAnchorMin({0, 0});
-    bottom->SetAnchorMax({1, 0});
-    bottom->SetSizeDelta({0, LabelOffset});
-    bottom->SetAnchoredPosition(Vector2::zero);
-    BottomLabel = bottom->gameObject()->GetComponent<Text>();
+    TopLabel = MakeLabel("TopLabel", TopPullLabel, {0.5f, 1}, {0, 1}, {1, 1}, {0, LabelOffset});
+    BottomLabel = MakeLabel("BottomLabel", BottomPullLabel, {0.5f, 0}, {0, 0}, {1, 0}, {0, LabelOffset});
   } else {
-    RectTransform* left = MakeLabel("LeftLabel", LeftPullLabel);
-    left->SetPivot({0, 0.5f});
-    left->SetAnchorMin({0, 0});
-    left->SetAnchorMax({0, 1});
-    left->SetSizeDelta({2 * LabelOffset, 0});
-    left->SetAnchoredPosition(Vector2::zero);
-    LeftLabel = left->gameObject()->GetComponent<Text>();
-    RectTransform* right = MakeLabel("RightLabel", RightPullLabel);
-    right->SetPivot({1, 0.5f});
-    right->SetAnchorMin({1, 0});
-    right->SetAnchorMax({1, 1});
-    right->SetSizeDelta({2 * LabelOffset, 0});
-    right->SetAnchoredPosition(Vector2::zero);
-    RightLabel = right->gameObject()->GetComponent<Text>();
+    LeftLabel = MakeLabel("LeftLabel", LeftPullLabel, {0, 0.5f}, {0, 0}, {0, 1}, {2 * LabelOffset, 0});
+    RightLabel = MakeLabel("RightLabel", RightPullLabel, {1, 0.5f}, {1, 0}, {1, 1}, {2 * LabelOffset, 0});
   }
   return true;
 }
 
-RectTransform* EndlessScroll::MakeLabel(const char* name, const std::string& text) {
+Text* EndlessScroll::MakeLabel(const char* name, const std::string& text, Vector2 pivot, Vector2 anchor_min,
+                               Vector2 anchor_max, Vector2 size) {
   GameObject* go = GameObject::Create(name, scroll_->viewRect());
   auto* rt = go->AddComponent<RectTransform>();
   rt->SetLocalScale(Vector3::one);
+  rt->SetPivot(pivot);
+  rt->SetAnchorMin(anchor_min);
+  rt->SetAnchorMax(anchor_max);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(Vector2::zero);
   Text* label = go->AddComponent<Text>();
   if (!LabelsFont.empty()) label->SetFont(LabelsFont);
   label->SetFontSize(kLabelFontSize);
   label->SetAlignment(TextAnchor::MiddleCenter);
   label->SetText(text);
   go->SetActive(false);
-  return rt;
+  return label;
 }
 
 double EndlessScroll::ComputeLayout(int count) {
@@ -475,74 +459,48 @@ void EndlessScroll::FillWindow(int first) {
 
 void EndlessScroll::OnScrollChanged() {
   can_load_up_ = can_load_down_ = can_load_left_ = can_load_right_ = false;
-  if (views_.empty()) return;
-  if (vertical())
-    DetectPullVertical();
-  else
-    DetectPullHorizontal();
+  if (!views_.empty()) DetectPull();
 }
 
-void EndlessScroll::SetLabel(Text* label, bool shown, const std::string& text) {
-  if (!label) return;
+bool EndlessScroll::ShowPull(Text* label, bool offered, float distance, const std::string& pull,
+                             const std::string& release) const {
+  const bool shown = offered && distance > LabelOffset;
+  const bool armed = shown && distance > LabelOffset * PullValue;
+  if (!label) return armed;
+  if (shown) {
+    const std::string& text = armed ? release : pull;
+    if (label->text() != text) label->SetText(text);
+  }
   GameObject* go = label->gameObject();
-  if (shown && label->text() != text) label->SetText(text);
   if (go->activeSelf() != shown) go->SetActive(shown);
+  return armed;
 }
 
-void EndlessScroll::DetectPullVertical() {
+void EndlessScroll::DetectPull() {
   RectTransform* c = content_.get();
   ScrollRect* scroll = scroll_.get();
   if (!c || !scroll) return;
-  const float p = c->anchoredPosition().y;
-  const float v = scroll->verticalNormalizedPosition();
-  // Resting exactly at an end is no pull: it counts as inside the range
+  const bool v = vertical();
+  // p: the content's position; the start is pulled by -p (vertical) or p.
+  const float p = v ? c->anchoredPosition().y : c->anchoredPosition().x;
+  const float at = v ? scroll->verticalNormalizedPosition() : scroll->horizontalNormalizedPosition();
+  // Past the far end, the pull is measured from the last position inside
+  // the range. Resting exactly at an end is no pull: it counts as inside
   // (measuring the whole content position there would show the release
-  // text at the bottom without any pull).
-  float b = 0;
-  if (v < 0)
-    b = p - previous_scroll_position_;
+  // text at the far end without any pull).
+  const bool past_end = v ? at < 0 : at > 1;
+  float end_pull = 0;
+  if (past_end)
+    end_pull = (p - previous_scroll_position_) * (v ? 1.0f : -1.0f);
   else
     previous_scroll_position_ = p;
-  if (p < -LabelOffset && IsPullTop) {
-    const bool release = p < PullValue * -LabelOffset;
-    SetLabel(TopLabel.get(), true, release ? TopReleaseLabel : TopPullLabel);
-    can_load_up_ = release;
+  const float start_pull = v ? -p : p;
+  if (v) {
+    can_load_up_ = ShowPull(TopLabel.get(), IsPullTop, start_pull, TopPullLabel, TopReleaseLabel);
+    can_load_down_ = ShowPull(BottomLabel.get(), IsPullBottom, end_pull, BottomPullLabel, BottomReleaseLabel);
   } else {
-    SetLabel(TopLabel.get(), false, TopPullLabel);
-  }
-  if (b > LabelOffset && IsPullBottom) {
-    const bool release = b > LabelOffset * PullValue;
-    SetLabel(BottomLabel.get(), true, release ? BottomReleaseLabel : BottomPullLabel);
-    can_load_down_ = release;
-  } else {
-    SetLabel(BottomLabel.get(), false, BottomPullLabel);
-  }
-}
-
-void EndlessScroll::DetectPullHorizontal() {
-  RectTransform* c = content_.get();
-  ScrollRect* scroll = scroll_.get();
-  if (!c || !scroll) return;
-  const float p = c->anchoredPosition().x;
-  const float v = scroll->horizontalNormalizedPosition();
-  float a = 0;
-  if (v > 1)
-    a = p - previous_scroll_position_;
-  else
-    previous_scroll_position_ = p;
-  if (p > LabelOffset && IsPullLeft) {
-    const bool release = p > LabelOffset * PullValue;
-    SetLabel(LeftLabel.get(), true, release ? LeftReleaseLabel : LeftPullLabel);
-    can_load_left_ = release;
-  } else {
-    SetLabel(LeftLabel.get(), false, LeftPullLabel);
-  }
-  if (a < -LabelOffset && IsPullRight) {
-    const bool release = a < PullValue * -LabelOffset;
-    SetLabel(RightLabel.get(), true, release ? RightReleaseLabel : RightPullLabel);
-    can_load_right_ = release;
-  } else {
-    SetLabel(RightLabel.get(), false, RightPullLabel);
+    can_load_left_ = ShowPull(LeftLabel.get(), IsPullLeft, start_pull, LeftPullLabel, LeftReleaseLabel);
+    can_load_right_ = ShowPull(RightLabel.get(), IsPullRight, end_pull, RightPullLabel, RightReleaseLabel);
   }
 }
 

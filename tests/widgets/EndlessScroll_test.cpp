@@ -346,28 +346,34 @@ TEST_F(EndlessScrollTest, GlideRequestsCloserThanHalfASecondAreDropped) {
 }
 
 TEST_F(EndlessScrollTest, ApplyDataToAtTheStartKeepsTheFirstItemWhereItWas) {
-  Build(Type::Vertical);
-  list->TopPadding = 10;
-  list->ItemSpacing = 4;
-  list->InitData(30);
-  const float before = AxisPosition(list->view(0)) + list->content()->anchoredPosition().y;
-  // Twenty items arrive before the old first one.
-  list->ApplyDataTo(50, 20, Dir::Top);
-  float span = 0;
-  for (int i = 0; i < 20; ++i) span += static_cast<float>(Size(i) + 4);
-  EXPECT_FLOAT_EQ(list->content()->anchoredPosition().y, span);
-  EXPECT_FLOAT_EQ(list->content()->rect().height, Total(50));
-  ExpectWindow("after the items at the start");
-  // The old first item, now item 20, sits where item 0 sat.
-  GameObject* old_first = nullptr;
-  for (int s = 0; s < list->viewCount(); ++s)
-    if (list->view(s)->name() == "20") old_first = list->view(s);
-  ASSERT_NE(old_first, nullptr);
-  EXPECT_FLOAT_EQ(AxisPosition(old_first) + list->content()->anchoredPosition().y, before);
-  ExpectVisibleShown("after the items at the start");
-  // And the list scrolls on from there in both directions.
-  Swipe({0, -300}, 10, [&] { ExpectWindow("scrolling up"); });
-  Swipe({0, 600}, 10, [&] { ExpectWindow("scrolling down"); });
+  for (Type type : {Type::Vertical, Type::Horizontal}) {
+    Build(type);
+    const bool v = type == Type::Vertical;
+    list->TopPadding = list->LeftPadding = 10;
+    list->ItemSpacing = 4;
+    list->InitData(30);
+    auto content_at = [&] { return v ? list->content()->anchoredPosition().y : list->content()->anchoredPosition().x; };
+    const float before = AxisPosition(list->view(0)) + content_at();
+    // Twenty items arrive before the old first one.
+    list->ApplyDataTo(50, 20, v ? Dir::Top : Dir::Left);
+    float span = 0;
+    for (int i = 0; i < 20; ++i) span += static_cast<float>(Size(i) + 4);
+    EXPECT_FLOAT_EQ(content_at(), v ? span : -span);
+    const Rect content = list->content()->rect();
+    EXPECT_FLOAT_EQ(v ? content.height : content.width, Total(50));
+    ExpectWindow("after the items at the start");
+    // The old first item, now item 20, sits where item 0 sat.
+    GameObject* old_first = nullptr;
+    for (int s = 0; s < list->viewCount(); ++s)
+      if (list->view(s)->name() == "20") old_first = list->view(s);
+    ASSERT_NE(old_first, nullptr);
+    EXPECT_FLOAT_EQ(AxisPosition(old_first) + content_at(), before);
+    ExpectVisibleShown("after the items at the start");
+    // And the list scrolls on from there in both directions.
+    Swipe(v ? Vector2(0, -300) : Vector2(300, 0), 10, [&] { ExpectWindow("scrolling towards the start"); });
+    Swipe(v ? Vector2(0, 600) : Vector2(-600, 0), 10, [&] { ExpectWindow("scrolling towards the end"); });
+    Object::DestroyImmediate(list->gameObject());
+  }
 }
 
 TEST_F(EndlessScrollTest, ApplyDataToAtTheEndKeepsTheViewWhereItWas) {

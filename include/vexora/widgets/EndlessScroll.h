@@ -8,7 +8,11 @@
 // average item size) + 4 clones of Template. As the content scrolls, the
 // view that left one end moves to the item entering at the other end and
 // OnFill refills it; at most one view moves per frame, and only when the
-// scroll offset has entered a new step.
+// scroll offset has entered a new step. When the viewport gets past the
+// window's items all the same (a script placing the content, a fling or a
+// glide of more than an item per frame), the window is laid out again
+// around the offset in that frame; back at the very top (vertical) the
+// list is laid out from item 0.
 //
 // Invariant: with n views and the window [previousPosition(),
 // previousPosition() + n - 1], the view in slot (i mod n) shows item i and
@@ -31,6 +35,7 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Event.h"
 #include "vexora/core/Ref.h"
+#include "vexora/core/Vector2.h"
 #include "vexora/ui/IDropHandler.h"
 
 namespace vexora {
@@ -131,7 +136,8 @@ class EndlessScroll : public Behaviour, public IDropHandler {
  private:
   bool vertical() const { return Type == ScrollType::Vertical; }
   bool SetUp();
-  RectTransform* MakeLabel(const char* name, const std::string& text);
+  Text* MakeLabel(const char* name, const std::string& text, Vector2 pivot, Vector2 anchor_min, Vector2 anchor_max,
+                 Vector2 size);
   // Fills sizes_/positions_ for `count` items; returns the content size
   // along the axis, or a negative value when the size callback is missing.
   double ComputeLayout(int count);
@@ -154,10 +160,12 @@ class EndlessScroll : public Behaviour, public IDropHandler {
   // stays inside the list), hides the slots past the last item.
   void FillWindow(int first);
   void OnScrollChanged();
-  void DetectPullVertical();
-  void DetectPullHorizontal();
+  void DetectPull();
+  // Shows `label` for a pull of `distance` past the end (pull text, then
+  // release text); returns whether a drop now would load.
+  bool ShowPull(Text* label, bool offered, float distance, const std::string& pull,
+                const std::string& release) const;
   Routine Glide(Direction direction);
-  static void SetLabel(Text* label, bool shown, const std::string& text);
 
   Ref<ScrollRect> scroll_;
   Ref<RectTransform> content_;
