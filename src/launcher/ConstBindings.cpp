@@ -9,6 +9,7 @@
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
+#include "vexora/widgets/WidgetsBindings.h"
 
 #include <lua.hpp>
 
@@ -63,6 +64,7 @@ void RegisterLauncherBindings() {
   RegisterPhysicsBindings();
   RegisterAudioBindings();
   RegisterAnimationBindings();
+  RegisterWidgetsBindings();
 }
 
 }  // namespace vexora

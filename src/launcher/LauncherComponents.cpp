@@ -10,6 +10,8 @@
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
 #include "vexora/ui/UiComponents.h"
+#include "vexora/utils/TaskHelperComponents.h"
+#include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
 
@@ -20,6 +22,8 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterTaskHelperComponents();
+  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");

@@ -8,6 +8,7 @@
 //   GapLine(text [, gap]), ColorText(text, color), FontSize(text, size),
 //   ColorToHex({r=, g=, b=, a=}), HexToColor(hex) -> {r=, g=, b=, a=}
 //   NumberToChinese.Convert(x)
+//   TaskHelper: see utils/detail/TaskHelperBindings.h
 // Whole numbers take the integer forms, other numbers the floating ones;
 // what throws in C++ raises the same message as a script error.
 // The geometry, event, scene-tree, interface-tween, sequence and skeleton
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "utils/detail/ScriptArgs.h"
+#include "utils/detail/TaskHelperBindings.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/utils/NumberToChinese.h"
 #include "vexora/utils/UtilsExtendFormat.h"
@@ -127,6 +129,7 @@ void Declare(BindingModule& module) {
       .Function("ColorToHex", &ColorToHex)
       .Function("HexToColor", &HexToColor);
   module.Class("NumberToChinese").Function<&Convert>("Convert");
+  detail::DeclareTaskHelperBindings(module);
   detail::DeclareUtilsGeometryBindings(module);
   detail::DeclareUtilsEventBindings(module);
   detail::DeclareUtilsSceneTreeBindings(module);

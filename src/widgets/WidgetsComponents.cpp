@@ -1,0 +1,11 @@
+#include "vexora/widgets/WidgetsComponents.h"
+
+#include "widgets/detail/InfinityScrollViewRegistration.h"
+
+namespace vexora {
+
+void RegisterWidgetsComponents() {
+  detail::RegisterInfinityScrollViewComponent();
+}
+
+}  // namespace vexora
