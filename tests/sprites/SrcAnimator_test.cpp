@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "SpriteFrames.h"
-#include "vexora/assets/AssetBundleBuilder.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/render/Camera.h"
-#include "vexora/render/Resources.h"
 #include "vexora/render/SpriteRenderer.h"
 #include "vexora/ui/Image.h"
 #include "vexora/ui/RectTransform.h"
@@ -229,16 +227,7 @@ TEST_F(SrcAnimatorTest, NativeSizeOnAnImageAndScaleOnARenderer) {
 }
 
 TEST_F(SrcAnimatorTest, PathLoadsTheClipFromTheResourceFolderAtTwoCyclesASecond) {
-  Texture2D strip(100, 10, "strip");
-  std::vector<AssetBundleBuilder::SpriteSlice> slices;
-  for (int i = 0; i < 10; ++i) slices.push_back({"spark" + std::to_string(i), Rect(i * 10.0f, 0, 10, 10)});
-  AssetBundleBuilder b("resources");
-  ASSERT_TRUE(b.AddTexture("resources/fx/spark", "spark", strip.EncodeToPNG(), slices)) << b.error();
-  std::string error;
-  auto bytes = b.Build(&error);
-  ASSERT_TRUE(bytes) << error;
-  Resources::SetBundle(AssetBundle::LoadFromMemory(*bytes, &error));
-
+  test::ResourceStrip strip("fx/spark", "spark", 10);
   GameObject* go = GameObject::Create("spark");
   go->AddComponent<RectTransform>();
   go->SetActive(false);
@@ -248,7 +237,6 @@ TEST_F(SrcAnimatorTest, PathLoadsTheClipFromTheResourceFolderAtTwoCyclesASecond)
   EXPECT_EQ(a->clipsCount(), 10);
   EXPECT_FLOAT_EQ(a->speedTime, 0.05f);
   EXPECT_EQ(ShownOn(a), "spark0");
-  Resources::SetBundle(nullptr);
 }
 
 class SrcAnimatorOnScreen : public SrcAnimatorTest {
