@@ -12,6 +12,7 @@
 #include "vexora/render/RenderComponents.h"
 #include "vexora/sprites/SpritesComponents.h"
 #include "vexora/ui/UiComponents.h"
+#include "vexora/utils/TaskHelperComponents.h"
 #include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
@@ -25,6 +26,7 @@ void RegisterLauncherComponents() {
   RegisterAnimationComponents();
   RegisterSpritesComponents();
   RegisterCamerasComponents();
+  RegisterTaskHelperComponents();
   RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)

@@ -2,13 +2,19 @@
 
 #include "vexora/core/BindingModule.h"
 #include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/InfinityScrollViewRegistration.h"
 
 namespace vexora {
 
-void RegisterWidgetsBindings() {
-  BindingRegistry::Register("widgets", 1, [](BindingModule& m) {
-    detail::DeclareEffectsBindings(m);
-  });
+namespace {
+
+void Declare(BindingModule& module) {
+  detail::DeclareInfinityScrollViewBindings(module);
+  detail::DeclareEffectsBindings(module);
 }
+
+}  // namespace
+
+void RegisterWidgetsBindings() { BindingRegistry::Register("widgets", 1, &Declare); }
 
 }  // namespace vexora

@@ -1,10 +1,12 @@
 #include "vexora/widgets/WidgetsComponents.h"
 
 #include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/InfinityScrollViewRegistration.h"
 
 namespace vexora {
 
 void RegisterWidgetsComponents() {
+  detail::RegisterInfinityScrollViewComponent();
   detail::DeclareEffectsComponents();
 }
 

@@ -2,8 +2,8 @@
 
 namespace vexora {
 
-// Declares the widgets' component types with their field tables to the
-// ComponentRegistry (so scenes and templates carry them). Idempotent. Main
+// Declares the widgets' components with their field tables to the
+// ComponentRegistry, so scenes and templates carry them. Idempotent. Main
 // thread only.
 void RegisterWidgetsComponents();
 
