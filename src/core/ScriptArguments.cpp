@@ -6,7 +6,7 @@
 
 namespace vexora {
 
-GameObject* ScriptArguments::OwnerAt(ScriptCall& c, int index) {
+GameObject* OwnerAt(ScriptCall& c, int index) {
   Object* o = c.ObjectAt(index);
   GameObject* go = dynamic_cast<GameObject*>(o);
   if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();

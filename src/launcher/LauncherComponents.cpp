@@ -26,8 +26,8 @@ void RegisterLauncherComponents() {
   RegisterAnimationComponents();
   RegisterSpritesComponents();
   RegisterCamerasComponents();
-  RegisterWidgetsComponents();
   RegisterTaskHelperComponents();
+  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");

@@ -7,6 +7,7 @@
 #include "vexora/assets/TextAsset.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/ScriptArguments.h"
 #include "vexora/core/ScriptCall.h"
 #include "vexora/core/ScriptDatum.h"
 #include "vexora/core/ScriptFunctionRef.h"
@@ -18,15 +19,6 @@
 namespace vexora {
 
 namespace {
-
-// The object argument 1 names: a GameObject, or a component's object.
-GameObject* OwnerAt(ScriptCall& c) {
-  Object* o = c.ObjectAt(1);
-  GameObject* go = dynamic_cast<GameObject*>(o);
-  if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();
-  if (!go) c.Fail(1, "GameObject or Component");
-  return go;
-}
 
 // The engine objects of type T from argument `first` on.
 template <class T>
@@ -44,36 +36,29 @@ std::function<void()> Callback(ScriptCall& c, int i, const char* where) {
   return [f = std::move(f)] { f.Call(); };
 }
 
+// The script class name of each bound component.
 template <class T>
-struct Names;
+constexpr const char* kName = nullptr;
 template <>
-struct Names<VorAnimation> {
-  static constexpr const char* kName = "VorAnimation";
-};
+constexpr const char* kName<VorAnimation> = "VorAnimation";
 template <>
-struct Names<VorUIAnimation> {
-  static constexpr const char* kName = "VorUIAnimation";
-};
+constexpr const char* kName<VorUIAnimation> = "VorUIAnimation";
 template <>
-struct Names<SrcAnimator> {
-  static constexpr const char* kName = "SrcAnimator";
-};
+constexpr const char* kName<SrcAnimator> = "SrcAnimator";
 template <>
-struct Names<SkeletonAnimaCollection> {
-  static constexpr const char* kName = "SkeletonAnimaCollection";
-};
+constexpr const char* kName<SkeletonAnimaCollection> = "SkeletonAnimaCollection";
 
 template <class T>
 T* Self(ScriptCall& c) {
-  return c.CheckObject<T>(1, Names<T>::kName);
+  return c.CheckObject<T>(1, kName<T>);
 }
 template <class T>
 void PushSelf(ScriptCall& c, T* t) {
-  c.PushObject(t, Names<T>::kName);
+  c.PushObject(t, kName<T>);
 }
 template <class T>
 void Get(ScriptCall& c) {
-  PushSelf(c, OwnerAt(c)->GetComponent<T>());
+  PushSelf(c, OwnerAt(c, 1)->GetComponent<T>());
 }
 
 // The operations VorAnimation and VorUIAnimation share.
@@ -123,7 +108,7 @@ struct FrameAnimationBindings {
   static void PlayingKey(ScriptCall& c) { c.PushText(Self<T>(c)->playingKey()); }
 
   static BindingClass<T> Declare(BindingModule& m) {
-    auto k = m.Class<T>(Names<T>::kName);
+    auto k = m.Class<T>(kName<T>);
     k.Function("Get", &Get<T>)
         .Method("SetFrames", &SetFrames)
         .Method("HaveKey", &HaveKey)
@@ -195,7 +180,7 @@ struct ClipBindings {
   static void CurFrame(ScriptCall& c) { c.PushInteger(S(c)->curFrame()); }
 
   static void Declare(BindingModule& m) {
-    m.Class<SrcAnimator>("SrcAnimator")
+    m.Class<SrcAnimator>(kName<SrcAnimator>)
         .Function("Get", &Get<SrcAnimator>)
         .Method("SetClips", &SetClips)
         .Method("SetSpeed", &SetSpeed)
@@ -232,7 +217,7 @@ void Skills(ScriptCall& c) {
 
 void DeclareCollection(BindingModule& m) {
   using C = SkeletonAnimaCollection;
-  m.Class<C>("SkeletonAnimaCollection")
+  m.Class<C>(kName<C>)
       .Function("Get", &Get<C>)
       .Field("walk", &ClipName<&C::walk>)
       .Field("run", &ClipName<&C::run>)

@@ -163,6 +163,9 @@ void SrcAnimator::setSprite(Sprite* sp) {
 void SrcAnimator::LateUpdate() {
   if ((!visible_ && keyFramePool_.empty()) || clipsCount_ == 0) return;
   const float now = Time::timeSinceLevelLoad();
+  // Scene time starts over when a scene loads; a clip kept across the load
+  // would otherwise stand still for as long as the old scene ran.
+  if (now < lastTime_) lastTime_ = 0;
   if (now - lastTime_ < speedTime) return;
   lastTime_ = now;
   const int frame = curFrame_;

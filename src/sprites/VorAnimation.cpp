@@ -1,17 +1,13 @@
 #include "vexora/sprites/VorAnimation.h"
 
-#include <exception>
 #include <utility>
 
 #include "sprites/detail/FramePlayback.h"
-#include "vexora/assets/TextAsset.h"
 #include "vexora/core/GameObject.h"
-#include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
 #include "vexora/core/Transform.h"
 #include "vexora/core/Vector3.h"
 #include "vexora/render/SpriteRenderer.h"
-#include "vexora/sprites/extendRoleAnition.h"
 
 namespace vexora {
 
@@ -31,21 +27,14 @@ void VorAnimation::StartStep() {
 SpriteRenderer* VorAnimation::thisImage() const { return thisImage_.get(); }
 
 VorAnimation* VorAnimation::Clear() {
-  spritesList_.clear();
   spriteSize_.clear();
-  SetHorizontalFlipPic(false);
-  playedSprites_.reset();
-  ++playGeneration_;
-  force_ = false;
-  return this;
+  return detail::FramePlayback::Stop(*this);
 }
 
 VorAnimation* VorAnimation::SetFrames(const std::string& key, std::span<Sprite* const> sprites, bool clearClone) {
-  if (clearClone) extendRoleAnition::ClearClone(sprites);
-  auto sequence = std::make_shared<Sequence>(sprites.begin(), sprites.end());
-  for (const Sprite* s : sprites)
-    if (s) spriteSize_[s->GetInstanceID()] = Vector2(s->rect().width / 2, -s->rect().height / 2);
-  spritesList_[key] = std::move(sequence);
+  detail::FramePlayback::StoreFrames(*this, key, sprites, clearClone);
+  for (const SequenceFrame& f : *spritesList_[key])
+    if (const Sprite* s = f.sprite.get()) spriteSize_[s->GetInstanceID()] = f.half;
   return this;
 }
 
@@ -55,35 +44,18 @@ const Vector2* VorAnimation::spriteSize(const Sprite* sp) const {
   return it == spriteSize_.end() ? nullptr : &it->second;
 }
 
-VorAnimation* VorAnimation::SetMode(PlayMode m) {
-  mode = m;
-  curFrame = 0;
-  return this;
-}
+VorAnimation* VorAnimation::SetMode(PlayMode m) { return detail::FramePlayback::SetMode(*this, m); }
 
 VorAnimation* VorAnimation::Play(const std::string& key, int frameIndex) {
-  StartStep();
-  auto it = spritesList_.find(key);
-  if (it == spritesList_.end() || it->second->empty()) return this;
-  const Sequence& frames = *it->second;
-  if (SpriteRenderer* r = thisImage_.get())
-    r->SetSprite(frames[detail::FramePlayback::FrameAt(frames.size(), frameIndex)].get());
+  Sprite* frame = detail::FramePlayback::FrameOf(*this, key, frameIndex);
+  if (SpriteRenderer* r = thisImage_.get(); r && frame) r->SetSprite(frame);
   return this;
 }
 
 VorAnimation* VorAnimation::Play(float speed, const std::string& key, bool force, bool continuePlaying) {
-  if (force_ && !force) return this;
-  force_ = force;
-  StartStep();
-  playSpeed_ = speed;
+  if (!detail::FramePlayback::Admit(*this, speed, force)) return this;
   if (key == playingKey_ && continuePlaying) return this;
-  lastPlayTime_ = Time::realtimeSinceStartup();
-  curFrame = 0;
-  auto it = spritesList_.find(key);
-  playedSprites_ = it == spritesList_.end() ? nullptr : it->second;
-  ++playGeneration_;
-  playingKey_ = key;  // also an unknown key: the next play of it starts over
-  if (playedSprites_ && !playedSprites_->empty()) SetSprite((*playedSprites_)[0].get());
+  detail::FramePlayback::Begin(*this, key, Time::realtimeSinceStartup());
   return this;
 }
 
@@ -94,34 +66,27 @@ VorAnimation* VorAnimation::SetSprite(Sprite* sp) {
   return this;
 }
 
-void VorAnimation::setSprite(Sprite* sp) {
+void VorAnimation::setSprite(Sprite* sp) { ShowPlaced(sp, spriteSize(sp)); }
+
+void VorAnimation::ShowPlaced(Sprite* sp, const Vector2* half) {
   if (SpriteRenderer* r = thisImage_.get()) r->SetSprite(sp);
   Transform* self = selfTransform_.get();
   if (!self) return;
-  if (sp && placementMap_) {
-    auto at = placementMap_->find(sp->name());
-    if (at != placementMap_->end()) {
-      if (const Vector2* half = spriteSize(sp)) {
-        self->SetLocalPosition(Vector3((half->x + at->second.x) / 100, (half->y + at->second.y) / 100, 0));
-        return;
-      }
+  if (sp && half && placementMap_) {
+    if (auto at = placementMap_->find(sp->name()); at != placementMap_->end()) {
+      self->SetLocalPosition(Vector3((half->x + at->second.x) / 100, (half->y + at->second.y) / 100, 0));
+      return;
     }
   }
   self->SetLocalPosition(Vector3(0, 0, 0));
 }
 
 VorAnimation* VorAnimation::SetPlacement(std::shared_ptr<PlacementMap> placement) {
-  if (placement) placementMap_ = std::move(placement);
-  return this;
+  return detail::FramePlayback::SetPlacementMap(*this, std::move(placement));
 }
 
 VorAnimation* VorAnimation::SetPlacement(std::span<TextAsset* const> textArr) {
-  try {
-    placementMap_ = ReadPlacement(textArr);
-  } catch (const std::exception& e) {
-    Logger::Error(e.what());
-  }
-  return this;
+  return detail::FramePlayback::SetPlacementTexts(*this, textArr);
 }
 
 std::shared_ptr<PlacementMap> VorAnimation::ReadPlacement(std::span<TextAsset* const> textArr) const {
@@ -134,18 +99,15 @@ VorAnimation* VorAnimation::SetScaleRate(float r) {
 }
 
 VorAnimation* VorAnimation::OnFrame(std::function<void(int)> frameAction) {
-  actionFrame_ = std::move(frameAction);
-  return this;
+  return detail::FramePlayback::SetFrameEvent(*this, std::move(frameAction));
 }
 
 VorAnimation* VorAnimation::OnComplete(std::function<void()> call, const std::string& key) {
-  detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), true);
-  return this;
+  return detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), true);
 }
 
 VorAnimation* VorAnimation::OnStepComplete(std::function<void()> call, const std::string& key) {
-  detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), false);
-  return this;
+  return detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), false);
 }
 
 VorAnimation* VorAnimation::SetHorizontalFlipPic(bool fan) {
@@ -165,40 +127,45 @@ VorAnimation* VorAnimation::SetHorizontalFlipPic(bool fan) {
 }
 
 void VorAnimation::FixedUpdate() {
-  detail::FramePlayback::Step(*this, Time::realtimeSinceStartup(), [this](Sprite* sp) { setSprite(sp); });
+  detail::FramePlayback::Step(*this, Time::realtimeSinceStartup(), [this](const SequenceFrame& f) { ShowPlaced(f.sprite.get(), &f.half); });
 }
+
+namespace {
+
+// A new texture of the source's size whose pixel (x, y) is the source's
+// pixel from(x, y), applied.
+template <class From>
+std::unique_ptr<Texture2D> Remapped(const Texture2D& source, From from) {
+  const int w = source.width(), h = source.height();
+  std::span<const Color32> in = source.GetPixelData();
+  std::vector<Color32> pixels(in.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto [sx, sy] = from(x, y, w, h);
+      pixels[static_cast<std::size_t>(y * w + x)] = in[static_cast<std::size_t>(sy * w + sx)];
+    }
+  auto out = std::make_unique<Texture2D>(w, h, source.name());
+  out->SetPixels32(pixels);
+  out->Apply();
+  return out;
+}
+
+}  // namespace
 
 VorAnimation::FlippedSprite VorAnimation::HorizontalFlipPic(Sprite* sp) {
   FlippedSprite out;
   Texture2D* source = sp ? sp->texture().get() : nullptr;
   if (!source) return out;
-  const int w = source->width(), h = source->height();
-  std::span<const Color32> from = source->GetPixelData();
-  std::vector<Color32> pixels(from.size());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      pixels[static_cast<std::size_t>(y * w + x)] = from[static_cast<std::size_t>(y * w + (w - 1 - x))];
-  out.texture = std::make_unique<Texture2D>(w, h, source->name());
-  out.texture->SetPixels32(pixels);
-  out.texture->Apply();
+  out.texture = Remapped(*source, [](int x, int y, int w, int) { return std::pair{w - 1 - x, y}; });
   Rect r = sp->rect();
-  r.x = static_cast<float>(w) - r.x - r.width;
+  r.x = static_cast<float>(source->width()) - r.x - r.width;
   out.sprite = Sprite::Create(out.texture.get(), r, sp->pivot(), Sprite::kDefaultPixelsPerUnit, sp->name());
   return out;
 }
 
 std::unique_ptr<Texture2D> VorAnimation::VerticalFlipPic(Texture2D* texture2d) {
   if (!texture2d) return nullptr;
-  const int w = texture2d->width(), h = texture2d->height();
-  std::span<const Color32> from = texture2d->GetPixelData();
-  std::vector<Color32> pixels(from.size());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      pixels[static_cast<std::size_t>(y * w + x)] = from[static_cast<std::size_t>((h - 1 - y) * w + x)];
-  auto out = std::make_unique<Texture2D>(w, h, texture2d->name());
-  out->SetPixels32(pixels);
-  out->Apply();
-  return out;
+  return Remapped(*texture2d, [](int x, int y, int, int h) { return std::pair{x, h - 1 - y}; });
 }
 
 }  // namespace vexora

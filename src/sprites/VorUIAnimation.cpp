@@ -1,14 +1,11 @@
 #include "vexora/sprites/VorUIAnimation.h"
 
-#include <exception>
 #include <utility>
 
 #include "sprites/detail/FramePlayback.h"
 #include "vexora/core/GameObject.h"
-#include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
 #include "vexora/core/Vector3.h"
-#include "vexora/sprites/extendRoleAnition.h"
 #include "vexora/ui/Image.h"
 #include "vexora/ui/RectTransform.h"
 
@@ -30,49 +27,24 @@ void VorUIAnimation::StartStep() {
   if (RectTransform* self = selfTransform_.get()) self->SetPivot(Vector2(0, 1));
 }
 
-VorUIAnimation* VorUIAnimation::Clear() {
-  spritesList_.clear();
-  SetHorizontalFlipPic(false);
-  playedSprites_.reset();
-  ++playGeneration_;
-  force_ = false;
-  return this;
-}
+VorUIAnimation* VorUIAnimation::Clear() { return detail::FramePlayback::Stop(*this); }
 
 VorUIAnimation* VorUIAnimation::SetFrames(const std::string& key, std::span<Sprite* const> sprites, bool clearClone) {
-  if (clearClone) extendRoleAnition::ClearClone(sprites);
-  spritesList_[key] = std::make_shared<Sequence>(sprites.begin(), sprites.end());
+  detail::FramePlayback::StoreFrames(*this, key, sprites, clearClone);
   return this;
 }
 
-VorUIAnimation* VorUIAnimation::SetMode(PlayMode m) {
-  mode = m;
-  curFrame = 0;
-  return this;
-}
+VorUIAnimation* VorUIAnimation::SetMode(PlayMode m) { return detail::FramePlayback::SetMode(*this, m); }
 
 VorUIAnimation* VorUIAnimation::PlayFrame(const std::string& key, int frameIndex) {
-  StartStep();
-  auto it = spritesList_.find(key);
-  if (it == spritesList_.end() || it->second->empty()) return this;
-  const Sequence& frames = *it->second;
-  if (Image* image = thisImage_.get())
-    image->SetSprite(frames[detail::FramePlayback::FrameAt(frames.size(), frameIndex)].get());
+  Sprite* frame = detail::FramePlayback::FrameOf(*this, key, frameIndex);
+  if (Image* image = thisImage_.get(); image && frame) image->SetSprite(frame);
   return this;
 }
 
 VorUIAnimation* VorUIAnimation::Play(float speed, const std::string& key, bool force) {
-  if (force_ && !force) return this;
-  force_ = force;
-  StartStep();
-  playSpeed_ = speed;
-  lastPlayTime_ = Time::realtimeSinceStartup();
-  curFrame = 0;
-  auto it = spritesList_.find(key);
-  playedSprites_ = it == spritesList_.end() ? nullptr : it->second;
-  ++playGeneration_;
-  playingKey_ = key;
-  if (playedSprites_ && !playedSprites_->empty()) SetSprite((*playedSprites_)[0].get());
+  if (detail::FramePlayback::Admit(*this, speed, force))
+    detail::FramePlayback::Begin(*this, key, Time::realtimeSinceStartup());
   return this;
 }
 
@@ -97,17 +69,11 @@ void VorUIAnimation::ShowFrame(Sprite* sp) {
 }
 
 VorUIAnimation* VorUIAnimation::SetPlacement(std::shared_ptr<PlacementMap> placement) {
-  if (placement) placementMap_ = std::move(placement);
-  return this;
+  return detail::FramePlayback::SetPlacementMap(*this, std::move(placement));
 }
 
 VorUIAnimation* VorUIAnimation::SetPlacement(std::span<TextAsset* const> textArr) {
-  try {
-    placementMap_ = ReadPlacement(textArr);
-  } catch (const std::exception& e) {
-    Logger::Error(e.what());
-  }
-  return this;
+  return detail::FramePlayback::SetPlacementTexts(*this, textArr);
 }
 
 std::shared_ptr<PlacementMap> VorUIAnimation::ReadPlacement(std::span<TextAsset* const> textArr) const {
@@ -115,18 +81,15 @@ std::shared_ptr<PlacementMap> VorUIAnimation::ReadPlacement(std::span<TextAsset*
 }
 
 VorUIAnimation* VorUIAnimation::OnFrame(std::function<void(int)> frameAction) {
-  actionFrame_ = std::move(frameAction);
-  return this;
+  return detail::FramePlayback::SetFrameEvent(*this, std::move(frameAction));
 }
 
 VorUIAnimation* VorUIAnimation::OnComplete(std::function<void()> call, const std::string& key) {
-  detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), true);
-  return this;
+  return detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), true);
 }
 
 VorUIAnimation* VorUIAnimation::OnStepComplete(std::function<void()> call, const std::string& key) {
-  detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), false);
-  return this;
+  return detail::FramePlayback::SetCycleEnd(*this, key, std::move(call), false);
 }
 
 VorUIAnimation* VorUIAnimation::SetHorizontalFlipPic(bool fan) {
@@ -146,7 +109,7 @@ VorUIAnimation* VorUIAnimation::SetHorizontalFlipPic(bool fan) {
 }
 
 void VorUIAnimation::FixedUpdate() {
-  detail::FramePlayback::Step(*this, Time::realtimeSinceStartup(), [this](Sprite* sp) { ShowFrame(sp); });
+  detail::FramePlayback::Step(*this, Time::realtimeSinceStartup(), [this](const SequenceFrame& f) { ShowFrame(f.sprite.get()); });
 }
 
 }  // namespace vexora

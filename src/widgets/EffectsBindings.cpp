@@ -43,7 +43,7 @@ T& Self(ScriptCall& c) {
 // --- notifications
 void ListenActiveEvent(ScriptCall& c) {
   ObjectActiveListener* l = _ObjectActiveListener::ListenActiveEvent(
-      Args::OwnerAt(c, 1), Args::BoolCallbackAt(c, 2, "ListenActiveEvent callback"));
+      OwnerAt(c, 1), Args::BoolCallbackAt(c, 2, "ListenActiveEvent callback"));
   ScriptValue<ObjectActiveListener*>::Push(c, l);
 }
 void ListenEnableDisableEvent(ScriptCall& c) {

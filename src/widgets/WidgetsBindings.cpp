@@ -10,12 +10,18 @@ namespace vexora {
 // Each widget declares its own classes in its own file.
 void DeclareEndlessScrollBindings(BindingModule& m);
 
+namespace {
+
+void Declare(BindingModule& module) {
+  DeclareEndlessScrollBindings(module);
+  detail::DeclareInfinityScrollViewBindings(module);
+  detail::DeclareEffectsBindings(module);
+}
+
+}  // namespace
+
 void RegisterWidgetsBindings() {
-  BindingRegistry::Register("widgets", 1, [](BindingModule& m) {
-    DeclareEndlessScrollBindings(m);
-    detail::DeclareEffectsBindings(m);
-    detail::DeclareInfinityScrollViewBindings(m);
-  });
+  BindingRegistry::Register("widgets", 1, &Declare);
   detail::DeclareJoystickBindings();
   detail::DeclareButtonBindings();
   detail::DeclareToggleBindings();

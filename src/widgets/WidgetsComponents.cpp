@@ -11,12 +11,12 @@ void DeclareEndlessScrollComponents();
 
 void RegisterWidgetsComponents() {
   DeclareEndlessScrollComponents();
-  detail::DeclareEffectsComponents();
   detail::RegisterInfinityScrollViewComponent();
   detail::DeclareJoystickComponents();
   detail::DeclareButtonComponents();
   detail::DeclareToggleComponents();
   detail::DeclareMultiSelectComponents();
+  detail::DeclareEffectsComponents();
 }
 
 }  // namespace vexora

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "vexora/assets/AssetBundle.h"
-#include "vexora/assets/AssetBundleBuilder.h"
-#include "vexora/assets/Texture2D.h"
+#include "SpriteFrames.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Template.h"
 #include "vexora/render/RenderComponents.h"
-#include "vexora/render/Resources.h"
 #include "vexora/render/SpriteRenderer.h"
 #include "vexora/sprites/SkeletonAnimaCollection.h"
 #include "vexora/sprites/SrcAnimator.h"
@@ -65,16 +62,7 @@ TEST_F(SpritesComponentsTest, TemplatesCarryTheInterfaceAnimation) {
 }
 
 TEST_F(SpritesComponentsTest, ATemplateClipLoadsItsPathOnAwake) {
-  Texture2D strip(40, 10, "strip");
-  std::vector<AssetBundleBuilder::SpriteSlice> slices;
-  for (int i = 0; i < 4; ++i) slices.push_back({"coin" + std::to_string(i), Rect(i * 10.0f, 0, 10, 10)});
-  AssetBundleBuilder b("resources");
-  ASSERT_TRUE(b.AddTexture("resources/fx/coin", "coin", strip.EncodeToPNG(), slices)) << b.error();
-  std::string error;
-  auto bytes = b.Build(&error);
-  ASSERT_TRUE(bytes) << error;
-  Resources::SetBundle(AssetBundle::LoadFromMemory(*bytes, &error));
-
+  test::ResourceStrip strip("fx/coin", "coin", 4);
   auto tmpl = Template::Parse(R"({"name": "Coin", "components": [
     {"type": "SrcAnimator", "fields": {"path": "fx/coin", "loop": false}}]})");
   ASSERT_TRUE(tmpl);
@@ -85,7 +73,6 @@ TEST_F(SpritesComponentsTest, ATemplateClipLoadsItsPathOnAwake) {
   EXPECT_TRUE(clip->loop);                   // the path's clip loops
   ASSERT_NE(clip->render(), nullptr);
   EXPECT_EQ(clip->render()->sprite()->name(), "coin0");
-  Resources::SetBundle(nullptr);
 }
 
 }  // namespace

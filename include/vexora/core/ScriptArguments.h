@@ -1,7 +1,8 @@
 #pragma once
-// Readers for the arguments that component bindings share: the scene object
-// a script names by a GameObject or any of its components, script functions
-// as callbacks, and the Class.Get(object) lookup of a typed component.
+// Argument readers that bindings of several modules share: the scene
+// object a script names by a GameObject or any of its components, script
+// functions as callbacks, and the Class.Get(object) lookup of a typed
+// component.
 
 #include <functional>
 #include <string>
@@ -12,13 +13,14 @@
 
 namespace vexora {
 
+// The scene object argument `index` names: a GameObject, or a component's
+// object. Anything else raises "GameObject or Component expected".
+GameObject* OwnerAt(ScriptCall& c, int index);
+
 class ScriptArguments {
  public:
   ScriptArguments() = delete;
 
-  // The object argument `index` names: a GameObject, or a component's
-  // object; anything else is a script error.
-  static GameObject* OwnerAt(ScriptCall& c, int index);
   // The function at `index` as a callback (empty for nil); a failing call
   // is logged by the script host. `where` names it in error lines.
   static std::function<void()> CallbackAt(ScriptCall& c, int index, std::string where);

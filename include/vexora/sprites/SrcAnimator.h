@@ -9,7 +9,8 @@
 // frame `curFrame` is shown, its callback (if any) fires, and `curFrame`
 // advances (wrapping when looping, else staying on the last frame). A world
 // clip that its renderer's cameras do not see skips stepping unless a
-// callback is registered, so that callbacks still fire on time.
+// callback is registered, so that callbacks still fire on time. A clip kept
+// across a scene load goes on within one interval (scene time starts over).
 //
 // Set-up (InitState) runs once, on Awake or on the first SetClips: it picks
 // or adds the target, and loads the clip from `path` in the engine's

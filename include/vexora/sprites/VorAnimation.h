@@ -35,6 +35,7 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Ref.h"
 #include "vexora/core/Vector2.h"
+#include "vexora/sprites/FrameSequence.h"
 #include "vexora/sprites/PlacementMap.h"
 
 namespace vexora {
@@ -58,7 +59,7 @@ class VorAnimation : public Behaviour {
     std::unique_ptr<Texture2D> texture;
     std::unique_ptr<Sprite> sprite;
   };
-  using Sequence = std::vector<Ref<Sprite>>;
+  using Sequence = FrameSequence;
 
   PlayMode mode = PlayMode::Auto;
   int curFrame = 0;  // the next frame to show when playing
@@ -137,18 +138,25 @@ class VorAnimation : public Behaviour {
  private:
   friend struct detail::FramePlayback;
   void StartStep();
+  // Shows `sp` placed by its entry and the size entry `half` (absent: not
+  // registered, so at the origin).
+  void ShowPlaced(Sprite* sp, const Vector2* half);
 
-  Ref<SpriteRenderer> thisImage_;
-  std::unordered_map<std::string, std::shared_ptr<const Sequence>> spritesList_;
+  // What the fixed step reads, together (10,000 characters step per fixed
+  // step: a few cache lines each).
   float playSpeed_ = 0;
   float lastPlayTime_ = 0;
+  unsigned playGeneration_ = 0;  // bumped when a play starts or is dropped
   std::shared_ptr<const Sequence> playedSprites_;
   std::function<void(int)> actionFrame_;
-  std::string playingKey_;
+  Ref<SpriteRenderer> thisImage_;
+  Ref<Transform> selfTransform_;
   std::shared_ptr<PlacementMap> placementMap_;
+
+  std::unordered_map<std::string, std::shared_ptr<const Sequence>> spritesList_;
+  std::string playingKey_;
   std::unordered_map<std::int64_t, Vector2> spriteSize_;  // by sprite instance id
   std::unordered_map<std::string, VorEvent> completeCall_;
-  Ref<Transform> selfTransform_;
   Vector2 parentAnchor_{0, 0};
   Vector2 fanAnchor_{0, 0};
   Ref<Transform> parentRect_;
@@ -156,7 +164,6 @@ class VorAnimation : public Behaviour {
   float scaleRate_ = 4;
   bool force_ = false;
   bool fan_ = false;
-  unsigned playGeneration_ = 0;  // bumped when a play starts or is dropped
 };
 
 }  // namespace vexora

@@ -23,6 +23,7 @@
 #include "vexora/core/Behaviour.h"
 #include "vexora/core/Ref.h"
 #include "vexora/core/Vector2.h"
+#include "vexora/sprites/FrameSequence.h"
 #include "vexora/sprites/PlacementMap.h"
 #include "vexora/sprites/VorAnimation.h"
 
@@ -42,7 +43,7 @@ class VorUIAnimation : public Behaviour {
     std::function<void()> a;
     bool del = false;  // removed after it fires once
   };
-  using Sequence = std::vector<Ref<Sprite>>;
+  using Sequence = FrameSequence;
 
   static constexpr float kFlipShift = 50;  // canvas units the parent moves right while flipped
 

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "vexora/assets/TextAsset.h"
+#include "vexora/core/Logger.h"
+#include "vexora/sprites/extendRoleAnition.h"
 
 namespace vexora::detail {
 
@@ -23,6 +25,10 @@ bool ParseNumber(std::string_view s, float& out) {
 }
 
 }  // namespace
+
+void FramePlayback::LogError(const char* text) { Logger::Error(text); }
+
+void FramePlayback::ClearClone(std::span<Sprite* const> sprites) { extendRoleAnition::ClearClone(sprites); }
 
 std::shared_ptr<PlacementMap> FramePlayback::ReadPlacement(std::span<TextAsset* const> texts, float sx, float sy) {
   auto map = std::make_shared<PlacementMap>();
