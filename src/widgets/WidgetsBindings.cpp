@@ -2,17 +2,22 @@
 
 #include "vexora/core/BindingModule.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
+#include "widgets/detail/WidgetsDeclare.h"
 
 namespace vexora {
 
 namespace {
 
-void Declare(BindingModule& module) {
-  detail::DeclareInfinityScrollViewBindings(module);
-}
+void Declare(BindingModule& module) { detail::DeclareInfinityScrollViewBindings(module); }
 
 }  // namespace
 
-void RegisterWidgetsBindings() { BindingRegistry::Register("widgets", 1, &Declare); }
+void RegisterWidgetsBindings() {
+  BindingRegistry::Register("widgets", 1, &Declare);
+  detail::DeclareJoystickBindings();
+  detail::DeclareButtonBindings();
+  detail::DeclareToggleBindings();
+  detail::DeclareMultiSelectBindings();
+}
 
 }  // namespace vexora

@@ -1,7 +1,7 @@
 #pragma once
-// The script bindings of the widgets (module "widgets"); each widget's
-// members are listed beside its declaration in src/widgets/detail. Call
-// once before a script host opens its modules.
+// The script bindings of the widgets; each widget's members are listed
+// beside its declaration in src/widgets/detail. Call once before a script
+// host opens its modules.
 
 namespace vexora {
 

@@ -1,10 +1,10 @@
 #pragma once
+// Declares the widgets' component types with their field tables to the
+// ComponentRegistry, so scenes and templates carry them. Idempotent. Main
+// thread only.
 
 namespace vexora {
 
-// Declares the widgets' components with their field tables to the
-// ComponentRegistry, so scenes and templates carry them. Idempotent. Main
-// thread only.
 void RegisterWidgetsComponents();
 
 }  // namespace vexora
