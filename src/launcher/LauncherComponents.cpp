@@ -4,11 +4,13 @@
 
 #include "vexora/animation/AnimationComponents.h"
 #include "vexora/audio/AudioComponents.h"
+#include "vexora/cameras/CamerasComponents.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
+#include "vexora/sprites/SpritesComponents.h"
 #include "vexora/ui/UiComponents.h"
 #include "vexora/utils/TaskHelperComponents.h"
 #include "vexora/widgets/WidgetsComponents.h"
@@ -22,6 +24,8 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterSpritesComponents();
+  RegisterCamerasComponents();
   RegisterTaskHelperComponents();
   RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.

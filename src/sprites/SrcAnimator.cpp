@@ -23,6 +23,9 @@ T* GetOrAdd(GameObject& go) {
 
 void SrcAnimator::Awake() { InitState(); }
 
+Image* SrcAnimator::image() const { return image_.get(); }
+SpriteRenderer* SrcAnimator::render() const { return render_.get(); }
+
 void SrcAnimator::InitState() {
   if (inited_) return;
   inited_ = true;  // before loading: SetClips runs the set-up too
@@ -160,6 +163,9 @@ void SrcAnimator::setSprite(Sprite* sp) {
 void SrcAnimator::LateUpdate() {
   if ((!visible_ && keyFramePool_.empty()) || clipsCount_ == 0) return;
   const float now = Time::timeSinceLevelLoad();
+  // Scene time starts over when a scene loads; a clip kept across the load
+  // would otherwise stand still for as long as the old scene ran.
+  if (now < lastTime_) lastTime_ = 0;
   if (now - lastTime_ < speedTime) return;
   lastTime_ = now;
   const int frame = curFrame_;

@@ -1,6 +1,7 @@
 #include "vexora/widgets/WidgetsBindings.h"
 
 #include "vexora/core/BindingModule.h"
+#include "widgets/detail/EffectsDeclarations.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
 #include "widgets/detail/WidgetsDeclare.h"
 
@@ -8,7 +9,10 @@ namespace vexora {
 
 namespace {
 
-void Declare(BindingModule& module) { detail::DeclareInfinityScrollViewBindings(module); }
+void Declare(BindingModule& module) {
+  detail::DeclareInfinityScrollViewBindings(module);
+  detail::DeclareEffectsBindings(module);
+}
 
 }  // namespace
 

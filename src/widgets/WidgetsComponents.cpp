@@ -1,5 +1,6 @@
 #include "vexora/widgets/WidgetsComponents.h"
 
+#include "widgets/detail/EffectsDeclarations.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
 #include "widgets/detail/WidgetsDeclare.h"
 
@@ -11,6 +12,7 @@ void RegisterWidgetsComponents() {
   detail::DeclareButtonComponents();
   detail::DeclareToggleComponents();
   detail::DeclareMultiSelectComponents();
+  detail::DeclareEffectsComponents();
 }
 
 }  // namespace vexora

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "vexora/assets/AssetBundle.h"
+#include "vexora/assets/AssetBundleBuilder.h"
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/Texture2D.h"
+#include "vexora/render/Resources.h"
 
 namespace vexora::test {
 
@@ -30,6 +35,26 @@ class SpriteFrames {
  private:
   std::unique_ptr<Texture2D> texture_;
   std::vector<std::unique_ptr<Sprite>> owned_;
+};
+
+// While it lives, the built-in resource folder holds one strip texture at
+// resources/<path> cut into `count` 10 x 10 sprites "<prefix>0", ...
+class ResourceStrip {
+ public:
+  ResourceStrip(const std::string& path, const std::string& prefix, int count) {
+    Texture2D strip(10 * count, 10, prefix);
+    std::vector<AssetBundleBuilder::SpriteSlice> slices;
+    for (int i = 0; i < count; ++i) slices.push_back({prefix + std::to_string(i), Rect(i * 10.0f, 0, 10, 10)});
+    AssetBundleBuilder b("resources");
+    EXPECT_TRUE(b.AddTexture("resources/" + path, prefix, strip.EncodeToPNG(), slices)) << b.error();
+    std::string error;
+    auto bytes = b.Build(&error);
+    EXPECT_TRUE(bytes) << error;
+    if (bytes) Resources::SetBundle(AssetBundle::LoadFromMemory(*bytes, &error));
+  }
+  ~ResourceStrip() { Resources::SetBundle(nullptr); }
+  ResourceStrip(const ResourceStrip&) = delete;
+  ResourceStrip& operator=(const ResourceStrip&) = delete;
 };
 
 // The name of a shown sprite, "none" when nothing is shown.

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "SpriteFrames.h"
-#include "vexora/assets/AssetBundleBuilder.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/SceneManager.h"
+#include "vexora/core/Time.h"
 #include "vexora/render/Camera.h"
-#include "vexora/render/Resources.h"
 #include "vexora/render/SpriteRenderer.h"
 #include "vexora/ui/Image.h"
 #include "vexora/ui/RectTransform.h"
@@ -67,6 +67,26 @@ TEST_F(SrcAnimatorTest, ShowsTheFirstFrameAtOnceThenOneFramePerInterval) {
   // shows frame 0 again (the clock starts from 0).
   EXPECT_EQ(Watch(a, 10, 0.125),
             (std::vector<std::string>{"f0", "f0", "f0", "f1", "f1", "f2", "f2", "f3", "f3", "f0"}));
+}
+
+TEST_F(SrcAnimatorTest, RunsOnScaledSceneTimeAndGoesOnAfterASceneLoad) {
+  SceneManager::AddScene(0, "town", [] {});
+  SceneManager::AddScene(1, "field", [] {});
+  SceneManager::LoadSceneImmediate(0);
+  test::SpriteFrames four(4);
+  SrcAnimator* a = UiClip();
+  SceneManager::DontDestroyOnLoad(a->gameObject());
+  a->SetClips(four.sprites, 4);  // 0.25 s of scene time a frame
+  Time::SetTimeScale(0.5f);
+  EXPECT_EQ(Watch(a, 4, 0.25), (std::vector<std::string>{"f0", "f0", "f0", "f1"}));
+  Time::SetTimeScale(1);
+  Watch(a, 8, 0.25);  // 3 s of scene time in all
+  SceneManager::LoadScene(1);
+  Step(0.25);  // the load happens at the end of this frame
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "field");
+  const int before = a->curFrame();
+  Watch(a, 2, 0.25);  // within one interval of scene time
+  EXPECT_NE(a->curFrame(), before);
 }
 
 TEST_F(SrcAnimatorTest, NonLoopingClipStopsOnItsLastFrame) {
@@ -229,16 +249,7 @@ TEST_F(SrcAnimatorTest, NativeSizeOnAnImageAndScaleOnARenderer) {
 }
 
 TEST_F(SrcAnimatorTest, PathLoadsTheClipFromTheResourceFolderAtTwoCyclesASecond) {
-  Texture2D strip(100, 10, "strip");
-  std::vector<AssetBundleBuilder::SpriteSlice> slices;
-  for (int i = 0; i < 10; ++i) slices.push_back({"spark" + std::to_string(i), Rect(i * 10.0f, 0, 10, 10)});
-  AssetBundleBuilder b("resources");
-  ASSERT_TRUE(b.AddTexture("resources/fx/spark", "spark", strip.EncodeToPNG(), slices)) << b.error();
-  std::string error;
-  auto bytes = b.Build(&error);
-  ASSERT_TRUE(bytes) << error;
-  Resources::SetBundle(AssetBundle::LoadFromMemory(*bytes, &error));
-
+  test::ResourceStrip strip("fx/spark", "spark", 10);
   GameObject* go = GameObject::Create("spark");
   go->AddComponent<RectTransform>();
   go->SetActive(false);
@@ -248,7 +259,6 @@ TEST_F(SrcAnimatorTest, PathLoadsTheClipFromTheResourceFolderAtTwoCyclesASecond)
   EXPECT_EQ(a->clipsCount(), 10);
   EXPECT_FLOAT_EQ(a->speedTime, 0.05f);
   EXPECT_EQ(ShownOn(a), "spark0");
-  Resources::SetBundle(nullptr);
 }
 
 class SrcAnimatorOnScreen : public SrcAnimatorTest {

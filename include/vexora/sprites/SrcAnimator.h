@@ -9,7 +9,8 @@
 // frame `curFrame` is shown, its callback (if any) fires, and `curFrame`
 // advances (wrapping when looping, else staying on the last frame). A world
 // clip that its renderer's cameras do not see skips stepping unless a
-// callback is registered, so that callbacks still fire on time.
+// callback is registered, so that callbacks still fire on time. A clip kept
+// across a scene load goes on within one interval (scene time starts over).
 //
 // Set-up (InitState) runs once, on Awake or on the first SetClips: it picks
 // or adds the target, and loads the clip from `path` in the engine's
@@ -87,8 +88,8 @@ class SrcAnimator : public Behaviour {
 
   void InitState();
 
-  Image* image() const { return image_.get(); }
-  SpriteRenderer* render() const { return render_.get(); }
+  Image* image() const;
+  SpriteRenderer* render() const;
   const std::vector<Ref<Sprite>>& clips() const { return clips_; }
   int clipsCount() const { return clipsCount_; }
   int curFrame() const { return curFrame_; }
