@@ -297,10 +297,12 @@ TEST_F(UiSampleScene, TheShopStripRecyclesItsCardsAndKeepsItsHeadersBetweenThem)
   auto shot = Shot("shop");
   const int viewportLeft = 488 + 16, viewportBottom = 720 - (84 + 56 + 124);
   const int headerX = viewportLeft + static_cast<int>(7 * step - scrolled) + 56;
-  if (headerX > viewportLeft && headerX < viewportLeft + 736) {
-    const Color32 p = shot->GetPixel32(headerX, viewportBottom + 20);
-    EXPECT_GT(p.r, p.b + 60) << "the header's gold";
-  }
+  ASSERT_GT(headerX, viewportLeft);
+  ASSERT_LT(headerX, viewportLeft + 736) << "the header is in sight";
+  const Color32 header = shot->GetPixel32(headerX, viewportBottom + 20);
+  EXPECT_GT(header.r, header.b + 60) << "the header's gold";
+  const Color32 card = shot->GetPixel32(headerX + 124, viewportBottom + 20);
+  EXPECT_GT(card.b, card.r) << "the next good's blue card";
   const int goldText = Count(*shot, viewportLeft, viewportBottom, viewportLeft + 736, viewportBottom + 124,
                              [](Color32 p) { return p.r > 200 && p.g > 170 && p.b < 140; });
   EXPECT_GT(goldText, 300) << "the prices' gold figures";
