@@ -12,6 +12,18 @@ namespace {
 // Versions come from one counter, so a transform replaced by another (the
 // interface's rectangle) never repeats a version a reader saw.
 std::uint64_t next_world_version = 1;
+
+// The walks below keep their stacks between calls, so that moving a
+// transform (each frame, for every animated sprite) allocates nothing once
+// they have grown. Neither walk calls out, so neither is re-entered.
+std::vector<const Transform*>& InvalidateStack() {
+  static thread_local std::vector<const Transform*> stack;
+  return stack;
+}
+std::vector<const Transform*>& CleanChain() {
+  static thread_local std::vector<const Transform*> chain;
+  return chain;
+}
 }  // namespace
 
 Transform::Transform() : world_version_(++next_world_version) {}
@@ -32,10 +44,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 void Transform::InvalidateWorld() {
   if (world_dirty_) return;
-  // A scratch stack kept between calls: moving a parent is a per-frame
-  // operation (scroll views move their content every frame) and allocates
-  // nothing once warm. Nothing below calls back into here.
-  static thread_local std::vector<const Transform*> stack;
+  std::vector<const Transform*>& stack = InvalidateStack();
   stack.clear();
   stack.push_back(this);
   while (!stack.empty()) {
@@ -51,7 +60,7 @@ void Transform::InvalidateWorld() {
 void Transform::Clean() const {
   if (!world_dirty_) return;
   // Iterative: parents first, without recursion on deep trees.
-  static thread_local std::vector<const Transform*> chain;  // reused, as above
+  std::vector<const Transform*>& chain = CleanChain();
   chain.clear();
   for (const Transform* t = this; t && t->world_dirty_; t = t->parent_) chain.push_back(t);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {

@@ -1,11 +1,13 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/animation/AnimationBindings.h"
 #include "vexora/audio/AudioBindings.h"
+#include "vexora/cameras/CamerasBindings.h"
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
 #include "vexora/physics/PhysicsBindings.h"
 #include "vexora/render/RenderBindings.h"
+#include "vexora/sprites/SpritesBindings.h"
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
@@ -64,6 +66,8 @@ void RegisterLauncherBindings() {
   RegisterPhysicsBindings();
   RegisterAudioBindings();
   RegisterAnimationBindings();
+  RegisterSpritesBindings();
+  RegisterCamerasBindings();
   RegisterWidgetsBindings();
 }
 

@@ -4,12 +4,15 @@
 
 #include "vexora/animation/AnimationComponents.h"
 #include "vexora/audio/AudioComponents.h"
+#include "vexora/cameras/CamerasComponents.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
 #include "vexora/physics/PhysicsComponents.h"
 #include "vexora/render/RenderComponents.h"
+#include "vexora/sprites/SpritesComponents.h"
 #include "vexora/ui/UiComponents.h"
+#include "vexora/utils/TaskHelperComponents.h"
 #include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
@@ -21,6 +24,9 @@ void RegisterLauncherComponents() {
   RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterSpritesComponents();
+  RegisterCamerasComponents();
+  RegisterTaskHelperComponents();
   RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)

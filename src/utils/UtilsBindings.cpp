@@ -8,6 +8,7 @@
 //   GapLine(text [, gap]), ColorText(text, color), FontSize(text, size),
 //   ColorToHex({r=, g=, b=, a=}), HexToColor(hex) -> {r=, g=, b=, a=}
 //   NumberToChinese.Convert(x)
+//   TaskHelper: see utils/detail/TaskHelperBindings.h
 // Whole numbers take the integer forms, other numbers the floating ones;
 // what throws in C++ raises the same message as a script error.
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "utils/detail/TaskHelperBindings.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/utils/NumberToChinese.h"
 #include "vexora/utils/UtilsExtendFormat.h"
@@ -124,6 +126,7 @@ void Declare(BindingModule& module) {
       .Function("ColorToHex", &ColorToHex)
       .Function("HexToColor", &HexToColor);
   module.Class("NumberToChinese").Function<&Convert>("Convert");
+  detail::DeclareTaskHelperBindings(module);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vexora/core/Logger.h"
 #include "vexora/core/ScriptFunctionRef.h"
 #include "vexora/widgets/EndlessScroll.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 
 namespace vexora {
 namespace {
@@ -112,7 +113,7 @@ void Constant(ScriptCall& c) {
 
 }  // namespace
 
-void DeclareEndlessScrollBindings(BindingModule& m) {
+void detail::DeclareEndlessScrollBindings(BindingModule& m) {
   auto k = m.Class<E>("EndlessScroll");
   k.Function("Get", &Get)
       .Property("Vertical", &Constant<0>)

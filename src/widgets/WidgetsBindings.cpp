@@ -1,16 +1,29 @@
 #include "vexora/widgets/WidgetsBindings.h"
 
 #include "vexora/core/BindingModule.h"
+#include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
+#include "widgets/detail/InfinityScrollViewRegistration.h"
+#include "widgets/detail/WidgetsDeclare.h"
 
 namespace vexora {
 
-// Each widget declares its own classes in its own file.
-void DeclareEndlessScrollBindings(BindingModule& m);
+namespace {
+
+void Declare(BindingModule& module) {
+  detail::DeclareInfinityScrollViewBindings(module);
+  detail::DeclareEffectsBindings(module);
+  detail::DeclareEndlessScrollBindings(module);
+}
+
+}  // namespace
 
 void RegisterWidgetsBindings() {
-  BindingRegistry::Register("widgets", 1, [](BindingModule& m) {
-    DeclareEndlessScrollBindings(m);
-  });
+  BindingRegistry::Register("widgets", 1, &Declare);
+  detail::DeclareJoystickBindings();
+  detail::DeclareButtonBindings();
+  detail::DeclareToggleBindings();
+  detail::DeclareMultiSelectBindings();
 }
 
 }  // namespace vexora

@@ -1,0 +1,185 @@
+#include "vexora/sprites/SrcAnimator.h"
+
+#include "vexora/core/GameObject.h"
+#include "vexora/core/Logger.h"
+#include "vexora/core/Time.h"
+#include "vexora/core/Transform.h"
+#include "vexora/render/Resources.h"
+#include "vexora/render/SpriteRenderer.h"
+#include "vexora/ui/Image.h"
+#include "vexora/ui/RectTransform.h"
+
+namespace vexora {
+
+namespace {
+constexpr const char* kNoFrames = "frame img length is 0,so this event is happened now";
+
+template <class T>
+T* GetOrAdd(GameObject& go) {
+  if (T* t = go.GetComponent<T>()) return t;
+  return go.AddComponent<T>();
+}
+}  // namespace
+
+void SrcAnimator::Awake() { InitState(); }
+
+Image* SrcAnimator::image() const { return image_.get(); }
+SpriteRenderer* SrcAnimator::render() const { return render_.get(); }
+
+void SrcAnimator::InitState() {
+  if (inited_) return;
+  inited_ = true;  // before loading: SetClips runs the set-up too
+  GameObject& go = *gameObject();
+  if (dynamic_cast<RectTransform*>(go.transform())) {
+    image_ = GetOrAdd<Image>(go);
+    visible_ = true;
+  } else {
+    render_ = GetOrAdd<SpriteRenderer>(go);
+  }
+  if (!path.empty()) {
+    std::vector<Sprite*> sprites = Resources::LoadAll<Sprite>(path);
+    if (!sprites.empty()) SetClips(sprites, 2 * static_cast<int>(sprites.size()), true);
+  }
+}
+
+SrcAnimator* SrcAnimator::ApplyClips(bool any, std::vector<Ref<Sprite>> copy, int speed, bool looping) {
+  InitState();
+  clipsCount_ = 0;
+  ++clipsGeneration_;
+  if (!any) {
+    clips_.clear();
+    ClearEvents();
+    return this;
+  }
+  clips_ = std::move(copy);
+  clipsCount_ = static_cast<int>(clips_.size());
+  if (clipsCount_ == 0)
+    Logger::Error("clips length is 0");
+  else
+    setSprite(clips_[0].get());
+  if (speed == 0) speed = clipsCount_;
+  speedTime = 1.0f / static_cast<float>(speed);
+  loop = looping;
+  ClearEvents();
+  curFrame_ = 0;
+  return this;
+}
+
+SrcAnimator* SrcAnimator::SetSpeed(float framesPerSecond) {
+  speedTime = 1.0f / framesPerSecond;
+  return this;
+}
+
+SrcAnimator* SrcAnimator::SetPath(std::string p) {
+  path = std::move(p);
+  return this;
+}
+
+SrcAnimator* SrcAnimator::Loop(bool looping) {
+  loop = looping;
+  return this;
+}
+
+std::size_t SrcAnimator::FindEvent(int frame) const {
+  for (std::size_t i = 0; i < keyFramePool_.size(); ++i)
+    if (keyFramePool_[i].first == frame) return i;
+  return keyFramePool_.size();
+}
+
+bool SrcAnimator::HasEvent(int frame) const { return FindEvent(frame) != keyFramePool_.size(); }
+
+void SrcAnimator::ClearEvents() {
+  keyFramePool_.clear();
+  ++generation_;
+}
+
+void SrcAnimator::WarnNoFrames(const std::function<void()>& a) {
+  Logger::Warning(kNoFrames);
+  if (a) a();
+}
+
+// The record leaves the pool while it runs: a callback that registers for
+// its own frame, or sets new clips, then sees a consistent pool and is not
+// re-entered. A kept record goes back only if nothing replaced the pool or
+// took its frame meanwhile.
+void SrcAnimator::Fire(int frame) {
+  const std::size_t i = FindEvent(frame);
+  if (i == keyFramePool_.size()) return;
+  EventFrame e = std::move(keyFramePool_[i].second);
+  keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
+  const unsigned generation = generation_;
+  const bool remove = e.Invoke();
+  if (!remove && generation == generation_ && !HasEvent(frame)) keyFramePool_.emplace_back(frame, std::move(e));
+}
+
+SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool endDel) {
+  if (clipsCount_ == 0) {
+    WarnNoFrames(a);
+    return this;
+  }
+  const std::size_t i = FindEvent(frameCnt);
+  if (i != keyFramePool_.size()) {
+    EventFrame earlier = std::move(keyFramePool_[i].second);
+    keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
+    earlier.Invoke();
+  }
+  if (clipsCount_ == 0) return this;  // the earlier callback cleared the clip
+  keyFramePool_.emplace_back(frameCnt, EventFrame::Get(std::move(a), endDel));
+  return this;
+}
+
+SrcAnimator* SrcAnimator::OnComplete(std::function<void()> a, bool endDel) {
+  if (clipsCount_ == 0) {
+    WarnNoFrames(a);
+    return this;
+  }
+  return OnEvent(clipsCount_ - 1, std::move(a), endDel);
+}
+
+SrcAnimator* SrcAnimator::OnHalf(std::function<void()> a, bool endDel) {
+  if (clipsCount_ <= 2) {
+    WarnNoFrames(a);
+    return this;
+  }
+  return OnEvent(clipsCount_ / 2, std::move(a), endDel);
+}
+
+SrcAnimator* SrcAnimator::setNativeSize(int rate) {
+  const float r = static_cast<float>(rate);
+  return setNativeSize(Vector3(r, r, r));
+}
+
+SrcAnimator* SrcAnimator::setNativeSize(const Vector3& size) {
+  if (Image* img = image_.get()) img->SetNativeSize();
+  transform()->SetLocalScale(size);
+  return this;
+}
+
+void SrcAnimator::setSprite(Sprite* sp) {
+  if (Image* img = image_.get()) img->SetSprite(sp);
+  if (SpriteRenderer* r = render_.get()) r->SetSprite(sp);
+}
+
+void SrcAnimator::LateUpdate() {
+  if ((!visible_ && keyFramePool_.empty()) || clipsCount_ == 0) return;
+  const float now = Time::timeSinceLevelLoad();
+  // Scene time starts over when a scene loads; a clip kept across the load
+  // would otherwise stand still for as long as the old scene ran.
+  if (now < lastTime_) lastTime_ = 0;
+  if (now - lastTime_ < speedTime) return;
+  lastTime_ = now;
+  const int frame = curFrame_;
+  setSprite(clips_[static_cast<std::size_t>(frame)].get());
+  const unsigned clips = clipsGeneration_;
+  if (!keyFramePool_.empty()) Fire(frame);
+  // A callback that set new clips restarted the clip: leave it at frame 0.
+  if (clips != clipsGeneration_) return;
+  if (curFrame_ < clipsCount_ - 1)
+    ++curFrame_;
+  else if (loop)
+    curFrame_ = 0;
+}
+
+void SrcAnimator::OnDestroy() { ClearEvents(); }
+
+}  // namespace vexora
