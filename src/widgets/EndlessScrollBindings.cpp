@@ -4,8 +4,10 @@
 #include "vexora/core/BindingClass.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
+#include "vexora/core/ScriptArguments.h"
 #include "vexora/core/ScriptFunctionRef.h"
 #include "vexora/widgets/EndlessScroll.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 
 namespace vexora {
 namespace {
@@ -13,14 +15,6 @@ namespace {
 using E = EndlessScroll;
 
 E& Self(ScriptCall& c) { return *ScriptValue<E*>::Get(c, 1); }
-
-void Get(ScriptCall& c) {
-  Object* o = c.ObjectAt(1);
-  GameObject* go = dynamic_cast<GameObject*>(o);
-  if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();
-  if (!go) c.Fail(1, "GameObject or component");
-  ScriptValue<E*>::Push(c, go->GetComponent<E>());
-}
 
 // A public data member as a field: list.name, list.name = value.
 template <auto M>
@@ -33,9 +27,6 @@ void SetMember(ScriptCall& c) {
   using V = std::remove_cvref_t<decltype(Self(c).*M)>;
   Self(c).*M = ScriptValue<V>::Get(c, 2);
 }
-
-// Callbacks are write-only: reading one gives nil.
-void NoValue(ScriptCall& c) { c.PushNil(); }
 
 // A script size callback: fn(index) -> pixels. A result that is not a
 // number counts as 0 and is logged.
@@ -94,9 +85,7 @@ void SetType(ScriptCall& c) {
 }
 
 void GetTemplate(ScriptCall& c) { ScriptValue<GameObject*>::Push(c, Self(c).Template.get()); }
-void SetTemplate(ScriptCall& c) {
-  Self(c).Template = c.IsNil(2) ? nullptr : ScriptValue<GameObject*>::Get(c, 2);
-}
+void SetTemplate(ScriptCall& c) { Self(c).Template = ScriptArguments::ObjectOrNilAt<GameObject>(c, 2, "GameObject"); }
 
 void Count(ScriptCall& c) { c.PushInteger(Self(c).count()); }
 void InitData(ScriptCall& c) { Self(c).InitData(c.Int32(2)); }
@@ -112,19 +101,19 @@ void Constant(ScriptCall& c) {
 
 }  // namespace
 
-void DeclareEndlessScrollBindings(BindingModule& m) {
+void detail::DeclareEndlessScrollBindings(BindingModule& m) {
   auto k = m.Class<E>("EndlessScroll");
-  k.Function("Get", &Get)
+  k.Function("Get", &ScriptArguments::GetComponent<E>)
       .Property("Vertical", &Constant<0>)
       .Property("Horizontal", &Constant<1>)
       .Property("Top", &Constant<0>)
       .Property("Bottom", &Constant<1>)
       .Property("Left", &Constant<2>)
       .Property("Right", &Constant<3>)
-      .Field("OnHeight", &NoValue, &SetOnHeight)
-      .Field("OnWidth", &NoValue, &SetOnWidth)
-      .Field("OnFill", &NoValue, &SetOnFill)
-      .Field("OnPull", &NoValue, &SetOnPull)
+      .Field("OnHeight", &ScriptArguments::WriteOnly, &SetOnHeight)
+      .Field("OnWidth", &ScriptArguments::WriteOnly, &SetOnWidth)
+      .Field("OnFill", &ScriptArguments::WriteOnly, &SetOnFill)
+      .Field("OnPull", &ScriptArguments::WriteOnly, &SetOnPull)
       .Field("Type", &GetType, &SetType)
       .Field("Template", &GetTemplate, &SetTemplate)
       .Field("count", &Count)

@@ -3,8 +3,9 @@
 #include "vexora/core/ComponentFields.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/widgets/EndlessScroll.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 
-namespace vexora {
+namespace vexora::detail {
 
 void DeclareEndlessScrollComponents() {
   using E = EndlessScroll;
@@ -41,4 +42,4 @@ void DeclareEndlessScrollComponents() {
       .Field("LabelOffset", &E::LabelOffset);
 }
 
-}  // namespace vexora
+}  // namespace vexora::detail

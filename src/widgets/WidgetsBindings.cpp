@@ -2,20 +2,18 @@
 
 #include "vexora/core/BindingModule.h"
 #include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
 #include "widgets/detail/WidgetsDeclare.h"
 
 namespace vexora {
 
-// Each widget declares its own classes in its own file.
-void DeclareEndlessScrollBindings(BindingModule& m);
-
 namespace {
 
 void Declare(BindingModule& module) {
-  DeclareEndlessScrollBindings(module);
   detail::DeclareInfinityScrollViewBindings(module);
   detail::DeclareEffectsBindings(module);
+  detail::DeclareEndlessScrollBindings(module);
 }
 
 }  // namespace

@@ -1,22 +1,20 @@
 #include "vexora/widgets/WidgetsComponents.h"
 
 #include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
 #include "widgets/detail/WidgetsDeclare.h"
 
 namespace vexora {
 
-// Each widget declares its own field table in its own file.
-void DeclareEndlessScrollComponents();
-
 void RegisterWidgetsComponents() {
-  DeclareEndlessScrollComponents();
   detail::RegisterInfinityScrollViewComponent();
   detail::DeclareJoystickComponents();
   detail::DeclareButtonComponents();
   detail::DeclareToggleComponents();
   detail::DeclareMultiSelectComponents();
   detail::DeclareEffectsComponents();
+  detail::DeclareEndlessScrollComponents();
 }
 
 }  // namespace vexora
