@@ -11,6 +11,8 @@
 //   TaskHelper: see utils/detail/TaskHelperBindings.h
 // Whole numbers take the integer forms, other numbers the floating ones;
 // what throws in C++ raises the same message as a script error.
+// The geometry, event, scene-tree, interface-tween, sequence and skeleton
+// themes declare their members in their own files (Utils*Bindings.cpp).
 
 #include "vexora/utils/UtilsBindings.h"
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "utils/detail/ScriptArgs.h"
 #include "utils/detail/TaskHelperBindings.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/utils/NumberToChinese.h"
@@ -127,6 +130,12 @@ void Declare(BindingModule& module) {
       .Function("HexToColor", &HexToColor);
   module.Class("NumberToChinese").Function<&Convert>("Convert");
   detail::DeclareTaskHelperBindings(module);
+  detail::DeclareUtilsGeometryBindings(module);
+  detail::DeclareUtilsEventBindings(module);
+  detail::DeclareUtilsSceneTreeBindings(module);
+  detail::DeclareUtilsUiTweenBindings(module);
+  detail::DeclareUtilsSequenceBindings(module);
+  detail::DeclareUtilsSkeletonBindings(module);
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ float DistanceNoSqrt(const Vector3& a, const Vector3& b) { return (a - b).sqrMag
 float DistanceNoSqrt(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude(); }
 
 float DistanceRound(std::int32_t a, std::int32_t b) {
-  const std::int32_t dx = X(a) - X(b);
-  const std::int32_t dy = Y(a) - Y(b);
+  // Squares of up to 65535 overflow 32 bits: they are summed in 64.
+  const std::int64_t dx = X(a) - X(b);
+  const std::int64_t dy = Y(a) - Y(b);
   return static_cast<float>(dx * dx + dy * dy);
 }
 

@@ -95,6 +95,19 @@ TEST_F(UtilsExtendEventsTest, EventCancelClearsOrDestroysTheTriggerAtOnce) {
   EXPECT_EQ(j, (test::Journal{"again"}));
 }
 
+TEST_F(UtilsExtendEventsTest, AHandlerMayDestroyItsOwnTrigger) {
+  // A one-shot click: the handler tears the trigger down while it is raised.
+  UtilsExtend::OnEvent(node, EventTriggerType::PointerClick, [&](PointerEventData&) {
+    j.push_back("once");
+    UtilsExtend::EventCancel(node, true);
+  });
+  UtilsExtend::OnEvent(node, EventTriggerType::PointerUp, [&](PointerEventData&) { j.push_back("up"); });
+  Tap(Center(rect));
+  Tap(Center(rect));
+  EXPECT_EQ(j, (test::Journal{"up", "once"}));
+  EXPECT_EQ(trigger(), nullptr);
+}
+
 TEST_F(UtilsExtendEventsTest, ListenDoubleClickCountsFromTheFirstClickOfASeries) {
   struct Case {
     std::vector<double> clicks;

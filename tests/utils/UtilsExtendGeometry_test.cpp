@@ -97,6 +97,8 @@ TEST(UtilsExtendGeometryPure, PackedCells) {
   EXPECT_FLOAT_EQ(UtilsExtend::DistanceRound(1 * 65536 + 1, 4 * 65536 + 5), 25);
   // (-1, 0) and (0, -2): the signs survive unpacking.
   EXPECT_FLOAT_EQ(UtilsExtend::DistanceRound(-65536, 65534), 5);
+  // (-32768, 0) to (32767, 0): 65535 squared does not fit 32 bits.
+  EXPECT_FLOAT_EQ(UtilsExtend::DistanceRound(static_cast<std::int32_t>(0x80000000u), 0x7FFF0000), 4294836225.0f);
 }
 
 TEST(UtilsExtendGeometryPure, EightRoundOrder) {

@@ -46,7 +46,8 @@ Vector2 DirectionToDegrees(float radians);
 // The squared distance; no square root is taken.
 float DistanceNoSqrt(const Vector3& a, const Vector3& b);
 float DistanceNoSqrt(const Vector2& a, const Vector2& b);
-// dx * dx + dy * dy of two packed cells, in 32-bit integers.
+// dx * dx + dy * dy of two packed cells (exact in 64-bit integers, so cells
+// at opposite ends of the range do not wrap).
 float DistanceRound(std::int32_t a, std::int32_t b);
 // Every component within EPSINON (inclusive).
 bool RoundEqual(const Vector2& a, const Vector2& b);
