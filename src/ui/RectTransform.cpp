@@ -52,10 +52,18 @@ void RectTransform::Remember() {
 
 template <class F>
 void RectTransform::Resize(F&& change) {
-  std::vector<std::pair<RectTransform*, Vector2>> below;
+  // One scratch list kept between calls (a list's item views are resized
+  // while scrolling): each resize uses the part from its own start, so a
+  // nested one leaves the outer part alone.
+  static thread_local std::vector<std::pair<RectTransform*, Vector2>> below;
+  struct Truncate {
+    std::size_t from;
+    ~Truncate() { below.resize(from); }
+  } truncate{below.size()};
   CollectDescendants(*this, below);
+  const std::size_t to = below.size();
   change();
-  for (auto& [r, anchored] : below) r->Place(anchored);
+  for (std::size_t i = truncate.from; i < to; ++i) below[i].first->Place(below[i].second);
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& v) { Place(v); }

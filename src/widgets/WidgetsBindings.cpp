@@ -2,6 +2,7 @@
 
 #include "vexora/core/BindingModule.h"
 #include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
 #include "widgets/detail/WidgetsDeclare.h"
 
@@ -12,6 +13,7 @@ namespace {
 void Declare(BindingModule& module) {
   detail::DeclareInfinityScrollViewBindings(module);
   detail::DeclareEffectsBindings(module);
+  detail::DeclareEndlessScrollBindings(module);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "vexora/widgets/WidgetsComponents.h"
 
 #include "widgets/detail/EffectsDeclarations.h"
+#include "widgets/detail/EndlessScrollRegistration.h"
 #include "widgets/detail/InfinityScrollViewRegistration.h"
 #include "widgets/detail/WidgetsDeclare.h"
 
@@ -13,6 +14,7 @@ void RegisterWidgetsComponents() {
   detail::DeclareToggleComponents();
   detail::DeclareMultiSelectComponents();
   detail::DeclareEffectsComponents();
+  detail::DeclareEndlessScrollComponents();
 }
 
 }  // namespace vexora

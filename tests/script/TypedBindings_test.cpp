@@ -152,5 +152,39 @@ TEST_F(TypedBindings, NativeCodeReadsTheFirstResultOfAScriptFunction) {
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
 }
 
+// A function the scripts hand over that answers (a list's item sizes):
+// its first result comes back; a failure is absent.
+ScriptFunctionRef kept;
+void Keep(ScriptCall& c) { kept = c.Function(1, "kept function"); }
+
+TEST_F(TypedBindings, AKeptFunctionAnswersWithItsFirstResult) {
+  BindingRegistry::Register("answers", 1, [](BindingModule& m) { m.Class("Answers").Function("Keep", &Keep); });
+  test::SignedScripts answering;
+  answering.MustRun(R"lua(
+    Answers.Keep(function(i)
+      if i == 0 then return 120, "more" end
+      if i == 1 then return 2.5 end
+      if i == 2 then return "tall" end
+      if i == 3 then return {1, 2} end
+      if i == 4 then return end
+      error("no item " .. i)
+    end)
+  )lua");
+  auto ask = [](int i) { return kept.CallForResult([i](ScriptCall& a) { a.PushInteger(i); }); };
+  auto r0 = ask(0), r1 = ask(1), r2 = ask(2), r3 = ask(3), r4 = ask(4), r5 = ask(5);
+  ASSERT_TRUE(r0 && r1 && r2 && r3 && r4);
+  EXPECT_EQ(r0->type, ScriptType::Integer);
+  EXPECT_EQ(r0->integer, 120);
+  EXPECT_EQ(r1->type, ScriptType::Number);
+  EXPECT_DOUBLE_EQ(r1->number, 2.5);
+  EXPECT_EQ(r2->text, "tall");
+  EXPECT_EQ(r3->type, ScriptType::Table);
+  EXPECT_EQ(r4->type, ScriptType::Nil);
+  EXPECT_FALSE(r5);
+  EXPECT_FALSE(ScriptFunctionRef().CallForResult());
+  kept = {};
+  ScriptBindings::Unregister("answers");
+}
+
 }  // namespace
 }  // namespace vexora

@@ -4,6 +4,8 @@
 
 #include "vexora/core/GameObject.h"
 #include "vexora_test/UiFixture.h"
+// Replaces the global operator new: included in this file only.
+#include "vexora_test/AllocationCounter.h"
 
 namespace vexora {
 namespace {
@@ -129,6 +131,34 @@ TEST_F(RectTransformTest, MovingThroughTheTransformMovesTheAnchoredPosition) {
   RectTransform* rt = AddRect("r", canvas(), {0, 0}, {10, 10}, false);
   rt->SetPosition(Vector3(700, 400, 0));
   EXPECT_EQ(rt->anchoredPosition(), Vector2(60, 40));
+}
+
+// Scroll views move their content and lists resize their item views every
+// frame: once warm, neither allocates, and the children still follow.
+TEST_F(RectTransformTest, MovingAndResizingARectangleWithChildrenAllocatesNothingOnceWarm) {
+  RectTransform* content = AddRect("content", canvas(), {0, 0}, {400, 1000}, false);
+  RectTransform* row = AddRect("row", content, {0, 0}, {0, 100}, false);
+  row->SetAnchorMin({0, 1});
+  row->SetAnchorMax({1, 1});
+  RectTransform* icon = AddRect("icon", row, {10, 0}, {40, 40}, false);
+  icon->SetAnchorMin({0, 0});
+  icon->SetAnchorMax({0, 1});
+  auto move = [&](float y, float height) {
+    content->SetAnchoredPosition({0, y});
+    row->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
+    (void)icon->position();  // the world placement is computed again
+  };
+  move(1, 90);  // warm
+  test::AllocationCounter::Reset();
+  test::AllocationCounter::Start();
+  for (int k = 0; k < 50; ++k) move(static_cast<float>(k), 100.0f + static_cast<float>(k % 2) * 20);
+  test::AllocationCounter::Stop();
+  EXPECT_EQ(test::AllocationCounter::Count(), 0);
+  // The last move: content at 49, row 120 high; the icon's anchors span the
+  // row's height, so it keeps its 10 px offset.
+  EXPECT_NEAR(row->rect().height, 120, 1e-3f);
+  EXPECT_NEAR(icon->rect().height, 160, 1e-3f);
+  EXPECT_NEAR(icon->anchoredPosition().x, 10, 1e-3f);
 }
 
 }  // namespace

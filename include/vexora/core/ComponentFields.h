@@ -218,6 +218,12 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // An editor heading above the next field declared.
+  ComponentTypeBuilder& Header(std::string text) {
+    type_->headers.push_back(ComponentHeader{type_->fields.size(), std::move(text)});
+    return *this;
+  }
+
   // A method reachable by GameObject::SendMessage: void (T::*)(const std::string&).
   ComponentTypeBuilder& Message(std::string name, void (T::*method)(const std::string&)) {
     type_->messages.push_back(ComponentMessage{

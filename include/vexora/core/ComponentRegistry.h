@@ -10,6 +10,7 @@
 //       .Field("speed", &Spinner::speed)
 //       .Field("target", &Spinner::target);   // a Ref<Transform>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -47,12 +48,21 @@ struct ComponentMessage {
   std::function<void(Component&, const std::string& argument)> call;
 };
 
+// An editor heading ("Item settings") shown above the field at index
+// `before` of the type's fields. Grouping only: reading and writing fields
+// ignore it.
+struct ComponentHeader {
+  std::size_t before = 0;
+  std::string text;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<ComponentField> fields;
   std::vector<ComponentMessage> messages;
+  std::vector<ComponentHeader> headers;
   // For types whose instances carry their own type (script components):
   // maps an instance to its registered name; empty means `name`.
   std::function<std::string(const Component&)> instance_name;
