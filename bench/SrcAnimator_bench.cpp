@@ -8,6 +8,11 @@
 // scenes hold the same 10,000 objects, so BM_EngineOnly, the same scene
 // with no clip work, is the floor both stand on. allocs/frame counts the
 // global operator new calls per frame once running.
+//
+// The work is memory-bound, so other processes on the machine move the
+// figures a lot; compare medians of interleaved repetitions:
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,11 @@
 // (no camera), so BM_EngineOnly, the same scene with no animation work,
 // is the floor both stand on: the animation's own cost is the difference.
 // allocs/step counts the global operator new calls per frame once running.
+//
+// The work is memory-bound, so other processes on the machine move the
+// figures a lot; compare medians of interleaved repetitions:
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
