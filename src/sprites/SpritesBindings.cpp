@@ -1,5 +1,6 @@
 #include "vexora/sprites/SpritesBindings.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -78,10 +79,22 @@ struct FrameAnimationBindings {
   }
   static void SetSprite(ScriptCall& c) { PushSelf(c, Self<T>(c)->SetSprite(c.CheckObject<Sprite>(2, "Sprite"))); }
   static void Clear(ScriptCall& c) { PushSelf(c, Self<T>(c)->Clear()); }
+  // A PlacementMap (shared, not copied) or text assets.
   static void SetPlacement(ScriptCall& c) {
     T* t = Self<T>(c);
+    if (std::shared_ptr<PlacementMap> map = c.Shared<PlacementMap>(2)) {
+      PushSelf(c, t->SetPlacement(std::move(map)));
+      return;
+    }
     const std::vector<TextAsset*> texts = ObjectsFrom<TextAsset>(c, 2, "TextAsset");
     PushSelf(c, t->SetPlacement(std::span<TextAsset* const>(texts)));
+  }
+  // A text that does not parse raises a script error with the reason.
+  static void ReadPlacement(ScriptCall& c) {
+    T* t = Self<T>(c);
+    const std::vector<TextAsset*> texts = ObjectsFrom<TextAsset>(c, 2, "TextAsset");
+    std::shared_ptr<PlacementMap> map = t->ReadPlacement(std::span<TextAsset* const>(texts));
+    c.PushShared(std::move(map), typeid(PlacementMap), "PlacementMap");
   }
   static void OnFrame(ScriptCall& c) {
     T* t = Self<T>(c);
@@ -116,6 +129,7 @@ struct FrameAnimationBindings {
         .Method("SetSprite", &SetSprite)
         .Method("Clear", &Clear)
         .Method("SetPlacement", &SetPlacement)
+        .Method("ReadPlacement", &ReadPlacement)
         .Method("OnFrame", &OnFrame)
         .Method("OnComplete", &OnComplete)
         .Method("OnStepComplete", &OnStepComplete)
@@ -215,6 +229,25 @@ void Skills(ScriptCall& c) {
   c.PushDatum(list);
 }
 
+// map:Get(name) -> x, y (nil when absent); map.count.
+void DeclarePlacementMap(BindingModule& m) {
+  m.Class<PlacementMap>("PlacementMap")
+      .Method("Get",
+              [](ScriptCall& c) {
+                auto map = c.Shared<PlacementMap>(1);
+                if (!map) c.Fail(1, "PlacementMap");
+                auto it = map->find(std::string(c.Text(2)));
+                if (it == map->end()) return c.PushNil();
+                c.PushNumber(it->second.x);
+                c.PushNumber(it->second.y);
+              })
+      .Field("count", [](ScriptCall& c) {
+        auto map = c.Shared<PlacementMap>(1);
+        if (!map) c.Fail(1, "PlacementMap");
+        c.PushInteger(static_cast<std::int64_t>(map->size()));
+      });
+}
+
 void DeclareCollection(BindingModule& m) {
   using C = SkeletonAnimaCollection;
   m.Class<C>(kName<C>)
@@ -239,6 +272,7 @@ void RegisterSpritesBindings() {
     FrameAnimationBindings<VorAnimation>::Declare(m).Method("Play", &PlayVor).Method("SetScaleRate", &SetScaleRate);
     FrameAnimationBindings<VorUIAnimation>::Declare(m).Method("Play", &PlayUi).Method("PlayFrame", &PlayFrame);
     ClipBindings::Declare(m);
+    DeclarePlacementMap(m);
     DeclareCollection(m);
   });
 }
