@@ -17,6 +17,7 @@
 #include "vexora/core/Engine.h"
 #include "vexora/tween/Easing.h"
 #include "vexora/tween/TweenManager.h"
+#include "ManualFrame.h"
 // Replaces the global operator new: included in this file only.
 #include "../tests/support/vexora_test/AllocationCounter.h"
 
@@ -26,26 +27,12 @@ using namespace vexora;
 using test::AllocationCounter;
 
 constexpr int kTweens = 10000;
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
+using Frame = bench::ManualFrame;
 
 // Durations 1.0 to 1.9 s, so the tweens are not all in step.
 float DurationOf(int i) { return 1.0f + 0.1f * static_cast<float>(i % 10); }
 float EndOf(int i) { return 10.0f + static_cast<float>(i % 7); }
-
-struct Frame {
-  Frame() : clock(std::make_shared<ManualClock>()), engine(Options(clock)) { engine.Tick(); }
-  static EngineOptions Options(std::shared_ptr<ManualClock> c) {
-    EngineOptions o;
-    o.clock = std::move(c);
-    return o;
-  }
-  void Tick() {
-    clock->Advance(kFrame);
-    engine.Tick();
-  }
-  std::shared_ptr<ManualClock> clock;
-  Engine engine;
-};
 
 template <class Body>
 void Measure(benchmark::State& state, std::vector<float>& values, Body body) {

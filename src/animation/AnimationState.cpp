@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "vexora/animation/Skeleton.h"
 #include "vexora/core/Logger.h"
@@ -261,21 +263,34 @@ void AnimationState::Drain() {
       Logger::Error(std::string("animation listener threw: ") + ex.what());
     }
   };
+  auto raise = [](Event<TrackEntry&>& listeners, TrackEntry& e) {
+    listeners.InvokeEach(
+        [](std::exception_ptr failure) {
+          try {
+            std::rethrow_exception(failure);
+          } catch (const std::exception& ex) {
+            Logger::Error(std::string("animation listener threw: ") + ex.what());
+          } catch (...) {
+            Logger::Error("animation listener threw");
+          }
+        },
+        e);
+  };
   for (std::size_t i = 0; i < pending_.size(); ++i) {
     const Pending p = pending_[i];
     TrackEntry& e = *p.entry;
     switch (p.type) {
       case TrackEventType::Start:
-        call(TrackEntry::Handler(e.onStart), e), call(onStart, e);
+        call(TrackEntry::Handler(e.onStart), e), raise(e.startEvent, e), call(onStart, e);
         break;
       case TrackEventType::Interrupt:
-        call(TrackEntry::Handler(e.onInterrupt), e), call(onInterrupt, e);
+        call(TrackEntry::Handler(e.onInterrupt), e), raise(e.interruptEvent, e), call(onInterrupt, e);
         break;
       case TrackEventType::End:
-        call(TrackEntry::Handler(e.onEnd), e), call(onEnd, e);
+        call(TrackEntry::Handler(e.onEnd), e), raise(e.endEvent, e), call(onEnd, e);
         break;
       case TrackEventType::Complete:
-        call(TrackEntry::Handler(e.onComplete), e), call(onComplete, e);
+        call(TrackEntry::Handler(e.onComplete), e), raise(e.completeEvent, e), call(onComplete, e);
         break;
       case TrackEventType::Event:
         for (const TrackEntry::EventHandler& h : {TrackEntry::EventHandler(e.onEvent), onEvent}) {
@@ -288,7 +303,7 @@ void AnimationState::Drain() {
         }
         break;
       case TrackEventType::Dispose: {
-        call(TrackEntry::Handler(e.onDispose), e), call(onDispose, e);
+        call(TrackEntry::Handler(e.onDispose), e), raise(e.disposeEvent, e), call(onDispose, e);
         auto it = std::find_if(live_.begin(), live_.end(), [&](const auto& p2) { return p2.get() == &e; });
         if (it != live_.end()) {
           disposed_.push_back(std::move(*it));

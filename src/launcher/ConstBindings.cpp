@@ -1,6 +1,7 @@
 #include "vexora/launcher/ConstBindings.h"
 #include "vexora/animation/AnimationBindings.h"
 #include "vexora/audio/AudioBindings.h"
+#include "vexora/cameras/CamerasBindings.h"
 #include "vexora/codec/CodecBindings.h"
 #include "vexora/input/InputBindings.h"
 #include "vexora/net/NetBindings.h"
@@ -10,6 +11,7 @@
 #include "vexora/tween/TweenBindings.h"
 #include "vexora/ui/UiBindings.h"
 #include "vexora/utils/UtilsBindings.h"
+#include "vexora/widgets/WidgetsBindings.h"
 
 #include <lua.hpp>
 
@@ -65,6 +67,8 @@ void RegisterLauncherBindings() {
   RegisterAudioBindings();
   RegisterAnimationBindings();
   RegisterSpritesBindings();
+  RegisterCamerasBindings();
+  RegisterWidgetsBindings();
 }
 
 }  // namespace vexora

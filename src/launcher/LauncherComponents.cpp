@@ -4,6 +4,7 @@
 
 #include "vexora/animation/AnimationComponents.h"
 #include "vexora/audio/AudioComponents.h"
+#include "vexora/cameras/CamerasComponents.h"
 #include "vexora/core/ComponentFields.h"
 #include "vexora/launcher/EditorStart.h"
 #include "vexora/launcher/HotUpdate.h"
@@ -11,6 +12,8 @@
 #include "vexora/render/RenderComponents.h"
 #include "vexora/sprites/SpritesComponents.h"
 #include "vexora/ui/UiComponents.h"
+#include "vexora/utils/TaskHelperComponents.h"
+#include "vexora/widgets/WidgetsComponents.h"
 
 namespace vexora {
 
@@ -22,6 +25,9 @@ void RegisterLauncherComponents() {
   RegisterAudioComponents();
   RegisterAnimationComponents();
   RegisterSpritesComponents();
+  RegisterCamerasComponents();
+  RegisterTaskHelperComponents();
+  RegisterWidgetsComponents();
   // HotUpdate finds its screen by child paths: it has no fields to fill.
   if (ComponentRegistry::Find(std::type_index(typeid(HotUpdate))) == nullptr)
     ComponentRegistry::Register<HotUpdate>("HotUpdate");

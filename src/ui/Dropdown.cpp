@@ -130,6 +130,7 @@ void Dropdown::Show() {
       if (Text* t = label->gameObject()->GetComponent<Text>()) t->SetText(options[i].text);
     Toggle* toggle = copy->GetComponent<Toggle>();
     toggle->SetIsOnWithoutNotify(static_cast<int>(i) == value_);
+    if (multiSelect) continue;
     const int index = static_cast<int>(i);
     toggle->onValueChanged.Add([self, index](bool) {
       if (Dropdown* d = self.get()) d->OnSelectItem(index);

@@ -19,8 +19,10 @@ EventToken EventTrigger::Add(EventTriggerType type, std::function<void(PointerEv
 }
 
 void EventTrigger::Raise(EventTriggerType type, PointerEventData& e) {
-  // By index: a callback may add entries (which reallocates the list).
-  for (std::size_t i = 0; i < triggers.size(); ++i) {
+  // By index: a callback may add entries (which reallocates the list). A
+  // callback may also destroy this trigger at once: then nothing else runs.
+  const Ref<EventTrigger> self(this);
+  for (std::size_t i = 0; self && i < triggers.size(); ++i) {
     if (triggers[i].eventID != type) continue;
     Event<PointerEventData&> copy = triggers[i].callback;
     const std::string method = triggers[i].method;
@@ -30,6 +32,7 @@ void EventTrigger::Raise(EventTriggerType type, PointerEventData& e) {
       } catch (...) {
         detail::LogHandlerFailure(std::current_exception());
       }
+      if (!self) return;
     }
     copy.InvokeEach(detail::LogHandlerFailure, e);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "SkeletonFixture.h"
 #include "vexora/animation/Skeleton.h"
@@ -255,6 +256,32 @@ TEST_F(AnimationStateTest, UnknownAnimationLogsOnceAndGivesNoEntry) {
   EXPECT_EQ(state_.AddAnimation(0, "fly", true, 0), nullptr);
   EXPECT_EQ(state_.GetCurrent(0), walk);
   EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{"skeleton 'arm' has no animation 'fly'"}));
+}
+
+TEST_F(AnimationStateTest, EntryListenerListsRunAfterTheHandlerAndBeforeTheState) {
+  TrackEntry* walk = state_.SetAnimation(0, "walk", true);
+  Take();
+  walk->onComplete = [this](TrackEntry&) { j.push_back("handler"); };
+  EventToken once = 0;
+  once = walk->completeEvent.Add([&](TrackEntry& e) {
+    e.completeEvent.Remove(once);  // a one-shot hook removing itself while raised
+    j.push_back("once");
+  });
+  walk->completeEvent.Add([](TrackEntry&) { throw std::runtime_error("boom"); });
+  walk->completeEvent.Add([this](TrackEntry&) { j.push_back("always"); });
+  LogCapture log;
+  state_.onEvent = nullptr;  // only the completes matter here
+
+  state_.Update(1.05f);
+  EXPECT_EQ(Take(), (Journal{"handler", "once", "always", "complete walk"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "animation listener threw: boom"));
+  state_.Update(1.0f);
+  EXPECT_EQ(Take(), (Journal{"handler", "always", "complete walk"}));
+
+  walk->endEvent.Add([this](TrackEntry& e) { j.push_back("end listener " + e.animation().name); });
+  walk->disposeEvent.Add([this](TrackEntry&) { j.push_back("dispose listener"); });
+  state_.ClearTrack(0);
+  EXPECT_EQ(Take(), (Journal{"end listener walk", "end walk", "dispose listener", "dispose walk"}));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "ScriptTestSupport.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/LogCapture.h"
+#include "vexora/core/ScriptFunctionRef.h"
 #include "vexora/script/ScriptBindings.h"
 #include "vexora_test/EngineFixture.h"
 
@@ -111,6 +113,43 @@ TEST_F(TypedBindings, TheModuleIsListedAndDescribedWithItsVersion) {
   EXPECT_EQ(described->version, 4u);
   ASSERT_EQ(described->classes.size(), 1u);
   EXPECT_EQ(described->classes[0].members.size(), 7u);
+}
+
+// A native caller that reads what a script function returns.
+std::string Ask(ScriptFunctionRef f, std::int32_t n) {
+  const std::optional<ScriptDatum> answer = f.CallForResult([n](ScriptCall& c) { c.PushInteger(n); });
+  if (!answer) return "failed";
+  switch (answer->type) {
+    case ScriptType::Nil: return "nil";
+    case ScriptType::Boolean: return answer->boolean ? "true" : "false";
+    case ScriptType::Integer: return "int " + std::to_string(answer->integer);
+    case ScriptType::Text: return "text " + answer->text;
+    case ScriptType::Table: return "table";
+    default: return "other";
+  }
+}
+
+TEST_F(TypedBindings, NativeCodeReadsTheFirstResultOfAScriptFunction) {
+  BindingRegistry::Register("asker", 1, [](BindingModule& m) { m.Class("Asker").Function<&Ask>("Ask"); });
+  LogCapture log;
+  scripts.MustRun(R"lua(
+    a = Asker.Ask(function(n) return n > 2 end, 3)
+    b = Asker.Ask(function(n) return n > 2 end, 1)
+    c = Asker.Ask(function(n) end, 1)
+    d = Asker.Ask(function(n) return n * 2, "ignored" end, 21)
+    e = Asker.Ask(function(n) return "x" .. n end, 5)
+    f = Asker.Ask(function(n) local t = {}; t.self = t; return t end, 5)
+    g = Asker.Ask(function(n) error("no answer") end, 5)
+  )lua");
+  ScriptBindings::Unregister("asker");
+  EXPECT_EQ(scripts.Global("a"), "true");
+  EXPECT_EQ(scripts.Global("b"), "false");
+  EXPECT_EQ(scripts.Global("c"), "nil");
+  EXPECT_EQ(scripts.Global("d"), "int 42");
+  EXPECT_EQ(scripts.Global("e"), "text x5");
+  EXPECT_EQ(scripts.Global("f"), "table");
+  EXPECT_EQ(scripts.Global("g"), "failed");
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
 }
 
 }  // namespace

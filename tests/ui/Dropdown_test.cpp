@@ -86,5 +86,20 @@ TEST_F(DropdownTest, ATapOutsideTheListClosesItUnchanged) {
   EXPECT_EQ(dropdown->value(), 0);
 }
 
+TEST_F(DropdownTest, InMultiSelectModeItemsToggleOnTheirOwn) {
+  dropdown->multiSelect = true;
+  Tap({640, 360});
+  ASSERT_TRUE(dropdown->IsExpanded());
+  Tap({640, 340 - 45});  // the second item
+  Tap({640, 340 - 75});  // the third
+  EXPECT_TRUE(dropdown->IsExpanded());
+  std::vector<bool> on;
+  for (Toggle* t : dropdown->list()->GetComponentsInChildren<Toggle>()) on.push_back(t->isOn());
+  EXPECT_EQ(on, (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(j.empty());
+  EXPECT_EQ(dropdown->value(), 0);
+  EXPECT_EQ(dropdown->captionText->text(), "一");
+}
+
 }  // namespace
 }  // namespace vexora

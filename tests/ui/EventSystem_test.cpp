@@ -185,6 +185,25 @@ TEST_F(EventSystemTest, EventTriggerEntriesRunForTheirEventTypeOnly) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "event handler failed: bad handler"));
 }
 
+TEST_F(EventSystemTest, AnEventTriggerHandlerMayDestroyTheTriggerAtOnce) {
+  RectTransform* area = AddRect("area", canvas(), {0, 0}, {100, 100});
+  auto* trigger = area->gameObject()->AddComponent<EventTrigger>();
+  trigger->Add(EventTriggerType::PointerDown, [&](PointerEventData&) {
+    j.push_back("first");
+    Object::DestroyImmediate(trigger);
+  });
+  trigger->Add(EventTriggerType::PointerDown, [&](PointerEventData&) { j.push_back("same entry"); });
+  EventTrigger::Entry second;  // a second entry of the type, as a scene may carry
+  second.eventID = EventTriggerType::PointerDown;
+  second.callback.Add([&](PointerEventData&) { j.push_back("next entry"); });
+  trigger->triggers.push_back(std::move(second));
+  Tap({640, 360});
+  // The rest of the raised entry still runs (its handlers were copied);
+  // later entries of the destroyed trigger do not.
+  EXPECT_EQ(j, (test::Journal{"first", "same entry"}));
+  EXPECT_EQ(area->gameObject()->GetComponent<EventTrigger>(), nullptr);
+}
+
 TEST_F(EventSystemTest, TheMouseClicksWhenNoFingerIsDown) {
   AddRect("button", canvas(), {0, 0}, {100, 100})->gameObject()->AddComponent<Listener>();
   input().MoveMouse({640, 360});

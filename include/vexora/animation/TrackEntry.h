@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "vexora/animation/SkeletonData.h"
+#include "vexora/core/Event.h"
 
 namespace vexora {
 
@@ -48,6 +49,10 @@ class TrackEntry {
 
   Handler onStart, onInterrupt, onEnd, onDispose, onComplete;
   EventHandler onEvent;
+  // Listener lists for code that must not take the single handler above
+  // (one-shot hooks that remove themselves): each event calls its handler
+  // first, then these in the order added, then the state's listener.
+  Event<TrackEntry&> startEvent, interruptEvent, endEvent, disposeEvent, completeEvent;
 
  private:
   friend class AnimationState;

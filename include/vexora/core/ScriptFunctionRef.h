@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "vexora/core/ScriptDatum.h"
 
 namespace vexora {
 
@@ -20,6 +23,14 @@ class ScriptFunctionRef {
    public:
     virtual ~Target() = default;
     virtual bool Call(const std::function<void(ScriptCall&)>& push) const = 0;
+    // The same, handing the function's first result to `read` (nil when it
+    // returned nothing; a table as an empty Table datum). A host that cannot
+    // read results calls the function and never calls `read`.
+    virtual bool Call(const std::function<void(ScriptCall&)>& push,
+                      const std::function<void(const ScriptDatum&)>& read) const {
+      (void)read;
+      return Call(push);
+    }
   };
 
   ScriptFunctionRef() = default;
@@ -28,6 +39,13 @@ class ScriptFunctionRef {
   explicit operator bool() const { return target_ != nullptr; }
   bool Call(const std::function<void(ScriptCall&)>& push = {}) const {
     return target_ && target_->Call(push);
+  }
+  // Calls it and returns its first result; absent when empty, when the call
+  // failed, or when the host reads no results.
+  std::optional<ScriptDatum> CallForResult(const std::function<void(ScriptCall&)>& push = {}) const {
+    std::optional<ScriptDatum> result;
+    if (!target_ || !target_->Call(push, [&](const ScriptDatum& d) { result = d; })) return std::nullopt;
+    return result;
   }
 
  private:

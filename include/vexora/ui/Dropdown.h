@@ -39,6 +39,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   Ref<Text> itemText;
   Ref<Image> itemImage;
   std::vector<OptionData> options;
+  // The items toggle on their own: picking one neither changes value nor
+  // closes the list (a multi-select tool keeps the choice).
+  bool multiSelect = false;
   Event<int> onValueChanged;
 
   int value() const { return value_; }

@@ -12,17 +12,46 @@
 namespace vexora::detail {
 namespace {
 
+ScriptType TypeAt(lua_State* L, int index);
+
+// A function's result at the top of the stack, without walking tables (no
+// Lua error can be raised here, outside the protected call).
+ScriptDatum ResultAt(lua_State* L) {
+  ScriptDatum d;
+  d.type = TypeAt(L, -1);
+  switch (d.type) {
+    case ScriptType::Boolean: d.boolean = lua_toboolean(L, -1) != 0; break;
+    case ScriptType::Integer:
+      d.integer = lua_tointeger(L, -1);
+      d.number = static_cast<double>(d.integer);
+      break;
+    case ScriptType::Number: d.number = lua_tonumber(L, -1); break;
+    case ScriptType::Text: {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      d.text.assign(text, size);
+      break;
+    }
+    default: break;
+  }
+  return d;
+}
+
 // A script function kept by a module's bindings.
 class LuaFunction final : public ScriptFunctionRef::Target {
  public:
   explicit LuaFunction(ScriptCallback callback) : callback_(std::move(callback)) {}
-  bool Call(const std::function<void(ScriptCall&)>& push) const override {
-    return callback_.Call([&push](lua_State* S) {
+  bool Call(const std::function<void(ScriptCall&)>& push) const override { return Call(push, {}); }
+  bool Call(const std::function<void(ScriptCall&)>& push,
+            const std::function<void(const ScriptDatum&)>& read) const override {
+    const auto arguments = [&push](lua_State* S) {
       if (!push) return 0;
-      LuaScriptCall arguments(S);
-      push(arguments);
-      return arguments.pushed();
-    });
+      LuaScriptCall args(S);
+      push(args);
+      return args.pushed();
+    };
+    if (!read) return callback_.Call(arguments);
+    return callback_.Call(arguments, [&read](lua_State* S) { read(ResultAt(S)); });
   }
 
  private:
