@@ -31,12 +31,6 @@ std::vector<T*> ObjectsFrom(ScriptCall& c, int first, const char* expected) {
 
 bool FlagOr(ScriptCall& c, int i, bool absent) { return c.IsNil(i) ? absent : c.Boolean(i); }
 
-std::function<void()> Callback(ScriptCall& c, int i, const char* where) {
-  ScriptFunctionRef f = c.Function(i, where);
-  if (!f) return {};
-  return [f = std::move(f)] { f.Call(); };
-}
-
 // The script class name of each bound component.
 template <class T>
 constexpr const char* kName = nullptr;
@@ -56,10 +50,6 @@ T* Self(ScriptCall& c) {
 template <class T>
 void PushSelf(ScriptCall& c, T* t) {
   c.PushObject(t, kName<T>);
-}
-template <class T>
-void Get(ScriptCall& c) {
-  PushSelf(c, OwnerAt(c, 1)->GetComponent<T>());
 }
 
 // The operations VorAnimation and VorUIAnimation share.
@@ -107,11 +97,11 @@ struct FrameAnimationBindings {
   }
   static void OnComplete(ScriptCall& c) {
     T* t = Self<T>(c);
-    PushSelf(c, t->OnComplete(Callback(c, 2, "OnComplete"), std::string(c.Text(3))));
+    PushSelf(c, t->OnComplete(ScriptArguments::CallbackAt(c, 2, "OnComplete"), std::string(c.Text(3))));
   }
   static void OnStepComplete(ScriptCall& c) {
     T* t = Self<T>(c);
-    PushSelf(c, t->OnStepComplete(Callback(c, 2, "OnStepComplete"), std::string(c.Text(3))));
+    PushSelf(c, t->OnStepComplete(ScriptArguments::CallbackAt(c, 2, "OnStepComplete"), std::string(c.Text(3))));
   }
   static void SetHorizontalFlipPic(ScriptCall& c) { PushSelf(c, Self<T>(c)->SetHorizontalFlipPic(c.Boolean(2))); }
   static void Mode(ScriptCall& c) { c.PushInteger(static_cast<int>(Self<T>(c)->mode)); }
@@ -122,7 +112,7 @@ struct FrameAnimationBindings {
 
   static BindingClass<T> Declare(BindingModule& m) {
     auto k = m.Class<T>(kName<T>);
-    k.Function("Get", &Get<T>)
+    k.Function("Get", &ScriptArguments::GetComponent<T>)
         .Method("SetFrames", &SetFrames)
         .Method("HaveKey", &HaveKey)
         .Method("SetMode", &SetMode)
@@ -177,12 +167,12 @@ struct ClipBindings {
   static void Loop(ScriptCall& c) { PushSelf(c, S(c)->Loop(c.Boolean(2))); }
   static void OnEvent(ScriptCall& c) {
     SrcAnimator* a = S(c);
-    PushSelf(c, a->OnEvent(c.Int32(2), Callback(c, 3, "OnEvent"), FlagOr(c, 4, true)));
+    PushSelf(c, a->OnEvent(c.Int32(2), ScriptArguments::CallbackAt(c, 3, "OnEvent"), FlagOr(c, 4, true)));
   }
   template <SrcAnimator* (SrcAnimator::*Register)(std::function<void()>, bool)>
   static void OnFrameOf(ScriptCall& c) {
     SrcAnimator* a = S(c);
-    PushSelf(c, (a->*Register)(Callback(c, 2, "callback"), FlagOr(c, 3, true)));
+    PushSelf(c, (a->*Register)(ScriptArguments::CallbackAt(c, 2, "callback"), FlagOr(c, 3, true)));
   }
   static void SetNativeSize(ScriptCall& c) { PushSelf(c, S(c)->setNativeSize(c.IsNil(2) ? 1 : c.Int32(2))); }
   static void SetSprite(ScriptCall& c) { S(c)->setSprite(c.CheckObject<Sprite>(2, "Sprite")); }
@@ -195,7 +185,7 @@ struct ClipBindings {
 
   static void Declare(BindingModule& m) {
     m.Class<SrcAnimator>(kName<SrcAnimator>)
-        .Function("Get", &Get<SrcAnimator>)
+        .Function("Get", &ScriptArguments::GetComponent<SrcAnimator>)
         .Method("SetClips", &SetClips)
         .Method("SetSpeed", &SetSpeed)
         .Method("SetPath", &SetPath)
@@ -251,7 +241,7 @@ void DeclarePlacementMap(BindingModule& m) {
 void DeclareCollection(BindingModule& m) {
   using C = SkeletonAnimaCollection;
   m.Class<C>(kName<C>)
-      .Function("Get", &Get<C>)
+      .Function("Get", &ScriptArguments::GetComponent<C>)
       .Field("walk", &ClipName<&C::walk>)
       .Field("run", &ClipName<&C::run>)
       .Field("idle", &ClipName<&C::idle>)
