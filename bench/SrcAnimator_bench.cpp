@@ -6,8 +6,14 @@
 // clip due a frame (60 frames a second or more). The clips sit on
 // interface rectangles with an image, so they are always visible. Both
 // scenes hold the same 10,000 objects, so BM_EngineOnly, the same scene
-// with no clip work, is the floor both stand on. allocs/frame counts the
+// with no clip work, is the floor both stand on; BM_EmptyMoments adds the
+// engine's cost of calling 10,000 empty LateUpdate moments. allocs/frame counts the
 // global operator new calls per frame once running.
+//
+// The work is memory-bound, so other processes on the machine move the
+// figures a lot; compare medians of interleaved repetitions:
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +24,7 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/Texture2D.h"
 #include "SteppedEngine.h"
+#include "vexora/core/Behaviour.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora/sprites/SrcAnimator.h"
@@ -98,6 +105,21 @@ void BM_PlainLoop(benchmark::State& state) {
   });
 }
 
+// The engine's per-component cost alone: 10,000 empty LateUpdate moments.
+class EmptyLate : public Behaviour {
+ public:
+  void LateUpdate() override { benchmark::DoNotOptimize(this); }
+};
+
+void BM_EmptyMoments(benchmark::State& state) {
+  Scene scene;
+  for (GameObject* go : scene.objects) {
+    go->AddComponent<Image>()->SetSprite(scene.frames[0]);
+    go->AddComponent<EmptyLate>();
+  }
+  Measure(state, [&] { scene.Tick(); });
+}
+
 void BM_EngineOnly(benchmark::State& state) {
   Scene scene;
   for (GameObject* go : scene.objects) go->AddComponent<Image>()->SetSprite(scene.frames[0]);
@@ -106,6 +128,7 @@ void BM_EngineOnly(benchmark::State& state) {
 
 BENCHMARK(BM_SrcAnimator)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyMoments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,8 +7,14 @@
 // a manual clock), with every character due a frame (interval 0). Both
 // scenes hold the same 10,000 parent/child objects with a sprite renderer
 // (no camera), so BM_EngineOnly, the same scene with no animation work,
-// is the floor both stand on: the animation's own cost is the difference.
+// is the floor both stand on: the animation's own cost is the difference;
+// BM_EmptyMoments adds the engine's cost of 10,000 empty FixedUpdate moments.
 // allocs/step counts the global operator new calls per frame once running.
+//
+// The work is memory-bound, so other processes on the machine move the
+// figures a lot; compare medians of interleaved repetitions:
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,7 @@
 #include "vexora/assets/Sprite.h"
 #include "vexora/assets/Texture2D.h"
 #include "SteppedEngine.h"
+#include "vexora/core/Behaviour.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Transform.h"
 #include "vexora/render/SpriteRenderer.h"
@@ -111,6 +118,18 @@ void BM_PlainLoop(benchmark::State& state) {
   });
 }
 
+// The engine's per-component cost alone: 10,000 empty FixedUpdate moments.
+class EmptyFixed : public Behaviour {
+ public:
+  void FixedUpdate() override { benchmark::DoNotOptimize(this); }
+};
+
+void BM_EmptyMoments(benchmark::State& state) {
+  Scene scene;
+  for (SpriteRenderer* r : scene.renderers) r->gameObject()->AddComponent<EmptyFixed>();
+  Measure(state, [&] { scene.Tick(); });
+}
+
 void BM_EngineOnly(benchmark::State& state) {
   Scene scene;
   Measure(state, [&] { scene.Tick(); });
@@ -118,6 +137,7 @@ void BM_EngineOnly(benchmark::State& state) {
 
 BENCHMARK(BM_VorAnimation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyMoments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

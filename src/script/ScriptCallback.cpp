@@ -31,11 +31,11 @@ ScriptCallback ScriptCallback::From(lua_State* L, int idx, std::string where) {
 }
 
 bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments) const {
-  return Call(push_arguments, 0, {});
+  return Call(push_arguments, {});
 }
 
-bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments, int results,
-                          const std::function<void(lua_State*, int first)>& read) const {
+bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments,
+                          const std::function<void(lua_State*)>& read_result) const {
   if (!impl_) return false;
   auto runtime = impl_->runtime.lock();
   if (!runtime) return false;
@@ -43,8 +43,8 @@ bool ScriptCallback::Call(const std::function<int(lua_State*)>& push_arguments, 
   detail::StackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, impl_->function);
   const int nargs = push_arguments ? push_arguments(L) : 0;
-  if (!runtime->Call(nargs, results, impl_->where)) return false;
-  if (read) read(L, lua_gettop(L) - results + 1);
+  if (!runtime->Call(nargs, read_result ? 1 : 0, impl_->where)) return false;
+  if (read_result) read_result(L);
   return true;
 }
 

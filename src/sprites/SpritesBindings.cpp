@@ -1,5 +1,6 @@
 #include "vexora/sprites/SpritesBindings.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,12 +31,6 @@ std::vector<T*> ObjectsFrom(ScriptCall& c, int first, const char* expected) {
 
 bool FlagOr(ScriptCall& c, int i, bool absent) { return c.IsNil(i) ? absent : c.Boolean(i); }
 
-std::function<void()> Callback(ScriptCall& c, int i, const char* where) {
-  ScriptFunctionRef f = c.Function(i, where);
-  if (!f) return {};
-  return [f = std::move(f)] { f.Call(); };
-}
-
 // The script class name of each bound component.
 template <class T>
 constexpr const char* kName = nullptr;
@@ -56,10 +51,6 @@ template <class T>
 void PushSelf(ScriptCall& c, T* t) {
   c.PushObject(t, kName<T>);
 }
-template <class T>
-void Get(ScriptCall& c) {
-  PushSelf(c, OwnerAt(c, 1)->GetComponent<T>());
-}
 
 // The operations VorAnimation and VorUIAnimation share.
 template <class T>
@@ -78,10 +69,22 @@ struct FrameAnimationBindings {
   }
   static void SetSprite(ScriptCall& c) { PushSelf(c, Self<T>(c)->SetSprite(c.CheckObject<Sprite>(2, "Sprite"))); }
   static void Clear(ScriptCall& c) { PushSelf(c, Self<T>(c)->Clear()); }
+  // A PlacementMap (shared, not copied) or text assets.
   static void SetPlacement(ScriptCall& c) {
     T* t = Self<T>(c);
+    if (std::shared_ptr<PlacementMap> map = c.Shared<PlacementMap>(2)) {
+      PushSelf(c, t->SetPlacement(std::move(map)));
+      return;
+    }
     const std::vector<TextAsset*> texts = ObjectsFrom<TextAsset>(c, 2, "TextAsset");
     PushSelf(c, t->SetPlacement(std::span<TextAsset* const>(texts)));
+  }
+  // A text that does not parse raises a script error with the reason.
+  static void ReadPlacement(ScriptCall& c) {
+    T* t = Self<T>(c);
+    const std::vector<TextAsset*> texts = ObjectsFrom<TextAsset>(c, 2, "TextAsset");
+    std::shared_ptr<PlacementMap> map = t->ReadPlacement(std::span<TextAsset* const>(texts));
+    c.PushShared(std::move(map), typeid(PlacementMap), "PlacementMap");
   }
   static void OnFrame(ScriptCall& c) {
     T* t = Self<T>(c);
@@ -94,11 +97,11 @@ struct FrameAnimationBindings {
   }
   static void OnComplete(ScriptCall& c) {
     T* t = Self<T>(c);
-    PushSelf(c, t->OnComplete(Callback(c, 2, "OnComplete"), std::string(c.Text(3))));
+    PushSelf(c, t->OnComplete(ScriptArguments::CallbackAt(c, 2, "OnComplete"), std::string(c.Text(3))));
   }
   static void OnStepComplete(ScriptCall& c) {
     T* t = Self<T>(c);
-    PushSelf(c, t->OnStepComplete(Callback(c, 2, "OnStepComplete"), std::string(c.Text(3))));
+    PushSelf(c, t->OnStepComplete(ScriptArguments::CallbackAt(c, 2, "OnStepComplete"), std::string(c.Text(3))));
   }
   static void SetHorizontalFlipPic(ScriptCall& c) { PushSelf(c, Self<T>(c)->SetHorizontalFlipPic(c.Boolean(2))); }
   static void Mode(ScriptCall& c) { c.PushInteger(static_cast<int>(Self<T>(c)->mode)); }
@@ -109,13 +112,14 @@ struct FrameAnimationBindings {
 
   static BindingClass<T> Declare(BindingModule& m) {
     auto k = m.Class<T>(kName<T>);
-    k.Function("Get", &Get<T>)
+    k.Function("Get", &ScriptArguments::GetComponent<T>)
         .Method("SetFrames", &SetFrames)
         .Method("HaveKey", &HaveKey)
         .Method("SetMode", &SetMode)
         .Method("SetSprite", &SetSprite)
         .Method("Clear", &Clear)
         .Method("SetPlacement", &SetPlacement)
+        .Method("ReadPlacement", &ReadPlacement)
         .Method("OnFrame", &OnFrame)
         .Method("OnComplete", &OnComplete)
         .Method("OnStepComplete", &OnStepComplete)
@@ -163,12 +167,12 @@ struct ClipBindings {
   static void Loop(ScriptCall& c) { PushSelf(c, S(c)->Loop(c.Boolean(2))); }
   static void OnEvent(ScriptCall& c) {
     SrcAnimator* a = S(c);
-    PushSelf(c, a->OnEvent(c.Int32(2), Callback(c, 3, "OnEvent"), FlagOr(c, 4, true)));
+    PushSelf(c, a->OnEvent(c.Int32(2), ScriptArguments::CallbackAt(c, 3, "OnEvent"), FlagOr(c, 4, true)));
   }
   template <SrcAnimator* (SrcAnimator::*Register)(std::function<void()>, bool)>
   static void OnFrameOf(ScriptCall& c) {
     SrcAnimator* a = S(c);
-    PushSelf(c, (a->*Register)(Callback(c, 2, "callback"), FlagOr(c, 3, true)));
+    PushSelf(c, (a->*Register)(ScriptArguments::CallbackAt(c, 2, "callback"), FlagOr(c, 3, true)));
   }
   static void SetNativeSize(ScriptCall& c) { PushSelf(c, S(c)->setNativeSize(c.IsNil(2) ? 1 : c.Int32(2))); }
   static void SetSprite(ScriptCall& c) { S(c)->setSprite(c.CheckObject<Sprite>(2, "Sprite")); }
@@ -181,7 +185,7 @@ struct ClipBindings {
 
   static void Declare(BindingModule& m) {
     m.Class<SrcAnimator>(kName<SrcAnimator>)
-        .Function("Get", &Get<SrcAnimator>)
+        .Function("Get", &ScriptArguments::GetComponent<SrcAnimator>)
         .Method("SetClips", &SetClips)
         .Method("SetSpeed", &SetSpeed)
         .Method("SetPath", &SetPath)
@@ -215,10 +219,29 @@ void Skills(ScriptCall& c) {
   c.PushDatum(list);
 }
 
+// map:Get(name) -> x, y (nil when absent); map.count.
+void DeclarePlacementMap(BindingModule& m) {
+  m.Class<PlacementMap>("PlacementMap")
+      .Method("Get",
+              [](ScriptCall& c) {
+                auto map = c.Shared<PlacementMap>(1);
+                if (!map) c.Fail(1, "PlacementMap");
+                auto it = map->find(std::string(c.Text(2)));
+                if (it == map->end()) return c.PushNil();
+                c.PushNumber(it->second.x);
+                c.PushNumber(it->second.y);
+              })
+      .Field("count", [](ScriptCall& c) {
+        auto map = c.Shared<PlacementMap>(1);
+        if (!map) c.Fail(1, "PlacementMap");
+        c.PushInteger(static_cast<std::int64_t>(map->size()));
+      });
+}
+
 void DeclareCollection(BindingModule& m) {
   using C = SkeletonAnimaCollection;
   m.Class<C>(kName<C>)
-      .Function("Get", &Get<C>)
+      .Function("Get", &ScriptArguments::GetComponent<C>)
       .Field("walk", &ClipName<&C::walk>)
       .Field("run", &ClipName<&C::run>)
       .Field("idle", &ClipName<&C::idle>)
@@ -239,6 +262,7 @@ void RegisterSpritesBindings() {
     FrameAnimationBindings<VorAnimation>::Declare(m).Method("Play", &PlayVor).Method("SetScaleRate", &SetScaleRate);
     FrameAnimationBindings<VorUIAnimation>::Declare(m).Method("Play", &PlayUi).Method("PlayFrame", &PlayFrame);
     ClipBindings::Declare(m);
+    DeclarePlacementMap(m);
     DeclareCollection(m);
   });
 }

@@ -1,5 +1,6 @@
 #include "vexora/sprites/SrcAnimator.h"
 
+#include "sprites/detail/FramePlayback.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
@@ -42,21 +43,26 @@ void SrcAnimator::InitState() {
   }
 }
 
-SrcAnimator* SrcAnimator::ApplyClips(bool any, std::vector<Ref<Sprite>> copy, int speed, bool looping) {
+const FrameSequence& SrcAnimator::clips() const {
+  static const FrameSequence none;
+  return clips_ ? *clips_ : none;
+}
+
+SrcAnimator* SrcAnimator::ApplyClips(bool any, const std::vector<Sprite*>& copy, int speed, bool looping) {
   InitState();
   clipsCount_ = 0;
   ++clipsGeneration_;
   if (!any) {
-    clips_.clear();
+    clips_.reset();
     ClearEvents();
     return this;
   }
-  clips_ = std::move(copy);
-  clipsCount_ = static_cast<int>(clips_.size());
+  clips_ = detail::FramePlayback::Shared(copy);
+  clipsCount_ = static_cast<int>(clips_->size());
   if (clipsCount_ == 0)
     Logger::Error("clips length is 0");
   else
-    setSprite(clips_[0].get());
+    setSprite((*clips_)[0].sprite.get());
   if (speed == 0) speed = clipsCount_;
   speedTime = 1.0f / static_cast<float>(speed);
   loop = looping;
@@ -169,7 +175,7 @@ void SrcAnimator::LateUpdate() {
   if (now - lastTime_ < speedTime) return;
   lastTime_ = now;
   const int frame = curFrame_;
-  setSprite(clips_[static_cast<std::size_t>(frame)].get());
+  setSprite((*clips_)[static_cast<std::size_t>(frame)].sprite.get());
   const unsigned clips = clipsGeneration_;
   if (!keyFramePool_.empty()) Fire(frame);
   // A callback that set new clips restarted the clip: leave it at frame 0.

@@ -21,7 +21,6 @@ void VorAnimation::StartStep() {
     parentAnchor_ = fanAnchor_ = Vector2(p.x, p.y);
   }
   thisImage_ = GetComponent<SpriteRenderer>();
-  selfTransform_ = self;
 }
 
 SpriteRenderer* VorAnimation::thisImage() const { return thisImage_.get(); }
@@ -70,8 +69,10 @@ void VorAnimation::setSprite(Sprite* sp) { ShowPlaced(sp, spriteSize(sp)); }
 
 void VorAnimation::ShowPlaced(Sprite* sp, const Vector2* half) {
   if (SpriteRenderer* r = thisImage_.get()) r->SetSprite(sp);
-  Transform* self = selfTransform_.get();
-  if (!self) return;
+  // This object's transform, read each time: a RectTransform added later
+  // replaces it.
+  Transform* self = transform();
+  if (!start_ || !self) return;
   if (sp && half && placementMap_) {
     if (auto at = placementMap_->find(sp->name()); at != placementMap_->end()) {
       self->SetLocalPosition(Vector3((half->x + at->second.x) / 100, (half->y + at->second.y) / 100, 0));

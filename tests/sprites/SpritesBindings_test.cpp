@@ -25,18 +25,21 @@ namespace {
 // Frames.Sprite(i), Frames.Text(i).
 test::SpriteFrames* gFrames = nullptr;
 TextAsset* gPlacement = nullptr;
+TextAsset* gBad = nullptr;
 
 class SpritesBindings : public test::EngineFixture {
  protected:
   SpritesBindings() {
     gFrames = &frames_;
     gPlacement = &placement_;
+    gBad = &bad_;
     RegisterSpritesComponents();
     RegisterSpritesBindings();
     BindingRegistry::Register("spritestest", 1, [](BindingModule& m) {
       m.Class("Frames")
           .Function("Sprite", [](ScriptCall& c) { c.PushObject((*gFrames)[c.Int32(1)]); })
-          .Function("Text", [](ScriptCall& c) { c.PushObject(gPlacement); });
+          .Function("Text", [](ScriptCall& c) { c.PushObject(gPlacement); })
+          .Function("Bad", [](ScriptCall& c) { c.PushObject(gBad); });
     });
     GameObject* role = GameObject::Create("role");
     GameObject* body = GameObject::Create("body", role->transform());
@@ -55,10 +58,12 @@ class SpritesBindings : public test::EngineFixture {
     lua_.reset();
     gFrames = nullptr;
     gPlacement = nullptr;
+    gBad = nullptr;
   }
 
   test::SpriteFrames frames_{3, 40, 60, "walk"};
   TextAsset placement_{"12\n-5", "walk1"};
+  TextAsset bad_{"twelve\n-5", "bad"};
   SpriteRenderer* renderer_;
   VorAnimation* anim_;
   SrcAnimator* clip_;
@@ -93,6 +98,26 @@ TEST_F(SpritesBindings, ScriptsPlayAFrameAnimationAndHearItsEvents) {
   EXPECT_TRUE(anim_->fan());
   EXPECT_EQ(anim_->curFrame, 2);
   EXPECT_FLOAT_EQ(anim_->placementMap()->at("walk1").x, 48);
+}
+
+TEST_F(SpritesBindings, ScriptsReadOnePlacementMapAndShareIt) {
+  lua_->MustRun(R"lua(
+    local anim = VorAnimation.Get(GameObject.Find("body"))
+    local map = anim:ReadPlacement(Frames.Text())
+    x, y = map:Get("walk1")
+    count = map.count
+    missing = map:Get("walk0")
+    anim:SetPlacement(map)
+    ok, err = pcall(function() anim:ReadPlacement(Frames.Bad()) end)
+  )lua");
+  EXPECT_EQ(lua_->Global("x"), "48.0");
+  EXPECT_EQ(lua_->Global("y"), "20.0");
+  EXPECT_EQ(lua_->Global("count"), "1");
+  EXPECT_EQ(lua_->Global("missing"), "<nil>");
+  EXPECT_EQ(lua_->Global("ok"), "false");
+  EXPECT_NE(lua_->Global("err").find("placement bad"), std::string::npos) << lua_->Global("err");
+  ASSERT_TRUE(anim_->placementMap());
+  EXPECT_EQ(anim_->placementMap()->at("walk1"), Vector2(48, 20));
 }
 
 TEST_F(SpritesBindings, ScriptsDriveAClipAndReadClipNames) {

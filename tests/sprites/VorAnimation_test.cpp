@@ -213,6 +213,24 @@ TEST_F(VorAnimationTest, AFrameEventThatSwitchesSequenceIsNotOverdrawn) {
   EXPECT_EQ(anim_->playedSprites(), nullptr);
 }
 
+TEST_F(VorAnimationTest, CharactersOfOneKindShareTheirSequence) {
+  GameObject* other = GameObject::Create("other");
+  auto* second = other->AddComponent<VorAnimation>();
+  auto* secondRenderer = other->AddComponent<SpriteRenderer>();
+  anim_->SetFrames("walk", walk_.sprites)->Play(0.125f, "walk");
+  second->SetFrames("walk", walk_.sprites)->Play(0.125f, "walk");
+  EXPECT_EQ(anim_->playedSprites(), second->playedSprites());
+  std::vector<Sprite*> reversed(walk_.sprites.rbegin(), walk_.sprites.rend());
+  second->SetFrames("back", reversed)->Play(0.125f, "back");
+  EXPECT_NE(anim_->playedSprites(), second->playedSprites());
+  EXPECT_EQ(test::Shown(secondRenderer->sprite()), "walk2");
+  anim_->Clear();  // the other one's sequence stays
+  Step(0.125);      // its Start
+  Step(0.125);      // frame 0 again
+  Step(0.125);
+  EXPECT_EQ(test::Shown(secondRenderer->sprite()), "walk1");
+}
+
 TEST_F(VorAnimationTest, PlacementWorkedExample) {
   test::SpriteFrames one(1, 40, 60, "hero");
   TextAsset file("12\r\n-5\r\n", "hero0");

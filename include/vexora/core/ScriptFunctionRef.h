@@ -23,12 +23,13 @@ class ScriptFunctionRef {
    public:
     virtual ~Target() = default;
     virtual bool Call(const std::function<void(ScriptCall&)>& push) const = 0;
-    // As Call, and gives the function's first result (nil when it returned
-    // none; a table or function only as its type). Absent when Call would
-    // be false.
-    virtual std::optional<ScriptDatum> CallForResult(const std::function<void(ScriptCall&)>& push) const {
-      if (!Call(push)) return std::nullopt;
-      return ScriptDatum{};
+    // The same, handing the function's first result to `read` (nil when it
+    // returned nothing; a table as an empty Table datum). A host that cannot
+    // read results calls the function and never calls `read`.
+    virtual bool Call(const std::function<void(ScriptCall&)>& push,
+                      const std::function<void(const ScriptDatum&)>& read) const {
+      (void)read;
+      return Call(push);
     }
   };
 
@@ -39,11 +40,12 @@ class ScriptFunctionRef {
   bool Call(const std::function<void(ScriptCall&)>& push = {}) const {
     return target_ && target_->Call(push);
   }
-  // A function that answers (a size, a choice): its first result, or
-  // absent when there is no function or the call failed.
+  // Calls it and returns its first result; absent when empty, when the call
+  // failed, or when the host reads no results.
   std::optional<ScriptDatum> CallForResult(const std::function<void(ScriptCall&)>& push = {}) const {
-    if (!target_) return std::nullopt;
-    return target_->CallForResult(push);
+    std::optional<ScriptDatum> result;
+    if (!target_ || !target_->Call(push, [&](const ScriptDatum& d) { result = d; })) return std::nullopt;
+    return result;
   }
 
  private:

@@ -31,10 +31,10 @@ class ScriptCallback {
   // their count. False when empty, when its state is gone, or when it
   // failed; a failure is logged at error level with the script's traceback.
   bool Call(const std::function<int(lua_State*)>& push_arguments = {}) const;
-  // As Call, keeping `results` results; `read` sees them on the stack from
-  // index `first` on (before they are popped). Not called on failure.
-  bool Call(const std::function<int(lua_State*)>& push_arguments, int results,
-            const std::function<void(lua_State*, int first)>& read) const;
+  // The same with one result kept: `read_result` sees it at the top of the
+  // stack (-1) after a successful call, before the stack is restored.
+  bool Call(const std::function<int(lua_State*)>& push_arguments,
+            const std::function<void(lua_State*)>& read_result) const;
 
  private:
   struct Impl;

@@ -9,7 +9,10 @@
 //   anim:Play(key [, frameIndex])                  one frame, no event
 //   anim:Play(speed, key [, force [, continuePlaying]])
 //   anim:SetSprite(sprite)  anim:SetMode(0 | 1)  anim:Clear()
-//   anim:SetPlacement(textAsset...)  anim:SetScaleRate(r)
+//   anim:SetPlacement(placementMap or textAsset...)  anim:SetScaleRate(r)
+//   anim:ReadPlacement(textAsset...) -> placementMap (shared by every
+//     animation it is set on; a text that does not parse raises an error)
+//   placementMap:Get(spriteName) -> x, y or nil; placementMap.count
 //   anim:OnFrame(fn(frame))  anim:OnComplete(fn, key)  anim:OnStepComplete(fn, key)
 //   anim:SetHorizontalFlipPic(bool)
 //   anim.mode, anim.curFrame, anim.playingKey (read-only)

@@ -24,6 +24,7 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <ranges>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "vexora/core/Ref.h"
 #include "vexora/core/Vector3.h"
 #include "vexora/sprites/EventFrame.h"
+#include "vexora/sprites/FrameSequence.h"
 
 namespace vexora {
 
@@ -54,7 +56,7 @@ class SrcAnimator : public Behaviour {
   SrcAnimator* SetClips(R&& clips, int speed = 0, bool looping = true) {
     std::size_t counted = 0;
     for (auto it = std::ranges::begin(clips); it != std::ranges::end(clips); ++it) ++counted;
-    std::vector<Ref<Sprite>> copy;
+    std::vector<Sprite*> copy;
     if (counted > 0)
       for (auto&& s : clips) copy.emplace_back(AsSprite(s));
     return ApplyClips(counted > 0, std::move(copy), speed, looping);
@@ -90,7 +92,9 @@ class SrcAnimator : public Behaviour {
 
   Image* image() const;
   SpriteRenderer* render() const;
-  const std::vector<Ref<Sprite>>& clips() const { return clips_; }
+  // Shared by the clips set to the same sprites in the same order; empty
+  // when absent.
+  const FrameSequence& clips() const;
   int clipsCount() const { return clipsCount_; }
   int curFrame() const { return curFrame_; }
   bool visible() const { return visible_; }
@@ -109,7 +113,7 @@ class SrcAnimator : public Behaviour {
   static Sprite* AsSprite(Sprite* s) { return s; }
   static Sprite* AsSprite(const Ref<Sprite>& s) { return s.get(); }
 
-  SrcAnimator* ApplyClips(bool any, std::vector<Ref<Sprite>> copy, int speed, bool looping);
+  SrcAnimator* ApplyClips(bool any, const std::vector<Sprite*>& copy, int speed, bool looping);
   void ClearEvents();
   std::size_t FindEvent(int frame) const;  // keyFramePool_.size() when none
   void Fire(int frame);
@@ -117,7 +121,7 @@ class SrcAnimator : public Behaviour {
 
   Ref<Image> image_;
   Ref<SpriteRenderer> render_;
-  std::vector<Ref<Sprite>> clips_;
+  std::shared_ptr<const FrameSequence> clips_;
   int clipsCount_ = 0;
   // Callbacks by frame index. A flat list: a clip holds a handful, and
   // re-registering one that fires every cycle must not allocate.

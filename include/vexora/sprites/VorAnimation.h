@@ -150,7 +150,6 @@ class VorAnimation : public Behaviour {
   std::shared_ptr<const Sequence> playedSprites_;
   std::function<void(int)> actionFrame_;
   Ref<SpriteRenderer> thisImage_;
-  Ref<Transform> selfTransform_;
   std::shared_ptr<PlacementMap> placementMap_;
 
   std::unordered_map<std::string, std::shared_ptr<const Sequence>> spritesList_;

@@ -12,64 +12,49 @@
 namespace vexora::detail {
 namespace {
 
+ScriptType TypeAt(lua_State* L, int index);
+
+// A function's result at the top of the stack, without walking tables (no
+// Lua error can be raised here, outside the protected call).
+ScriptDatum ResultAt(lua_State* L) {
+  ScriptDatum d;
+  d.type = TypeAt(L, -1);
+  switch (d.type) {
+    case ScriptType::Boolean: d.boolean = lua_toboolean(L, -1) != 0; break;
+    case ScriptType::Integer:
+      d.integer = lua_tointeger(L, -1);
+      d.number = static_cast<double>(d.integer);
+      break;
+    case ScriptType::Number: d.number = lua_tonumber(L, -1); break;
+    case ScriptType::Text: {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      d.text.assign(text, size);
+      break;
+    }
+    default: break;
+  }
+  return d;
+}
+
 // A script function kept by a module's bindings.
 class LuaFunction final : public ScriptFunctionRef::Target {
  public:
   explicit LuaFunction(ScriptCallback callback) : callback_(std::move(callback)) {}
-  bool Call(const std::function<void(ScriptCall&)>& push) const override {
-    return callback_.Call(Arguments(push));
-  }
-  std::optional<ScriptDatum> CallForResult(const std::function<void(ScriptCall&)>& push) const override {
-    std::optional<ScriptDatum> result;
-    const bool ok = callback_.Call(Arguments(push), 1, [&result](lua_State* S, int at) { result = ScalarAt(S, at); });
-    if (!ok) return std::nullopt;
-    return result;
+  bool Call(const std::function<void(ScriptCall&)>& push) const override { return Call(push, {}); }
+  bool Call(const std::function<void(ScriptCall&)>& push,
+            const std::function<void(const ScriptDatum&)>& read) const override {
+    const auto arguments = [&push](lua_State* S) {
+      if (!push) return 0;
+      LuaScriptCall args(S);
+      push(args);
+      return args.pushed();
+    };
+    if (!read) return callback_.Call(arguments);
+    return callback_.Call(arguments, [&read](lua_State* S) { read(ResultAt(S)); });
   }
 
  private:
-  static std::function<int(lua_State*)> Arguments(const std::function<void(ScriptCall&)>& push) {
-    return [&push](lua_State* S) {
-      if (!push) return 0;
-      LuaScriptCall arguments(S);
-      push(arguments);
-      return arguments.pushed();
-    };
-  }
-  // Outside a protected call: only values that run no script code (no
-  // metamethods) are read; anything else keeps its type.
-  static ScriptDatum ScalarAt(lua_State* S, int at) {
-    ScriptDatum d;
-    switch (lua_type(S, at)) {
-      case LUA_TNONE:
-      case LUA_TNIL: break;
-      case LUA_TBOOLEAN:
-        d.type = ScriptType::Boolean;
-        d.boolean = lua_toboolean(S, at) != 0;
-        break;
-      case LUA_TNUMBER:
-        if (lua_isinteger(S, at)) {
-          d.type = ScriptType::Integer;
-          d.integer = lua_tointeger(S, at);
-          d.number = static_cast<double>(d.integer);
-        } else {
-          d.type = ScriptType::Number;
-          d.number = lua_tonumber(S, at);
-        }
-        break;
-      case LUA_TSTRING: {
-        std::size_t size = 0;
-        const char* text = lua_tolstring(S, at, &size);
-        d.type = ScriptType::Text;
-        d.text.assign(text, size);
-        break;
-      }
-      case LUA_TTABLE: d.type = ScriptType::Table; break;
-      case LUA_TFUNCTION: d.type = ScriptType::Function; break;
-      default: d.type = ScriptType::Other; break;
-    }
-    return d;
-  }
-
   ScriptCallback callback_;
 };
 

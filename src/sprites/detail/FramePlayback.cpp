@@ -1,6 +1,10 @@
 #include "sprites/detail/FramePlayback.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -25,6 +29,47 @@ bool ParseNumber(std::string_view s, float& out) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sequences by their sprites' instance ids (never reused, so a key cannot
+// name other sprites later). Weak: a sequence goes when its last animation
+// drops it; expired entries are swept as the table grows.
+struct IdsHash {
+  std::size_t operator()(const std::vector<std::int64_t>& ids) const {
+    std::size_t h = ids.size();
+    for (std::int64_t id : ids) h = h * 1000003u ^ std::hash<std::int64_t>()(id);
+    return h;
+  }
+};
+using SequenceTable = std::unordered_map<std::vector<std::int64_t>, std::weak_ptr<const FrameSequence>, IdsHash>;
+
+SequenceTable& Sequences() {
+  static SequenceTable table;
+  return table;
+}
+
+}  // namespace
+
+std::shared_ptr<const FrameSequence> FramePlayback::Shared(std::span<Sprite* const> sprites) {
+  static std::size_t next_sweep = 64;
+  std::vector<std::int64_t> ids;
+  ids.reserve(sprites.size());
+  for (const Sprite* s : sprites) ids.push_back(s ? s->GetInstanceID() : 0);
+  SequenceTable& table = Sequences();
+  std::weak_ptr<const FrameSequence>& slot = table[ids];
+  if (auto live = slot.lock()) return live;
+  auto sequence = std::make_shared<FrameSequence>();
+  sequence->reserve(sprites.size());
+  for (Sprite* s : sprites)
+    sequence->push_back({s, s ? Vector2(s->rect().width / 2, -s->rect().height / 2) : Vector2(0, 0)});
+  slot = sequence;
+  if (table.size() >= next_sweep) {
+    std::erase_if(table, [](const auto& entry) { return entry.second.expired(); });
+    next_sweep = std::max<std::size_t>(64, 2 * table.size());
+  }
+  return sequence;
+}
 
 void FramePlayback::LogError(const char* text) { Logger::Error(text); }
 

@@ -88,14 +88,16 @@ struct FramePlayback {
     return &a;
   }
 
+  // The sequence of these sprites, shared by every animation that
+  // registered the same sprites in the same order (characters of one kind
+  // do), so that thousands of them step over one array. Sequences never
+  // change once made.
+  static std::shared_ptr<const FrameSequence> Shared(std::span<Sprite* const> sprites);
+
   template <class A>
   static void StoreFrames(A& a, const std::string& key, std::span<Sprite* const> sprites, bool clearClone) {
     if (clearClone) ClearClone(sprites);
-    auto sequence = std::make_shared<FrameSequence>();
-    sequence->reserve(sprites.size());
-    for (Sprite* s : sprites)
-      sequence->push_back({s, s ? Vector2(s->rect().width / 2, -s->rect().height / 2) : Vector2(0, 0)});
-    a.spritesList_[key] = std::move(sequence);
+    a.spritesList_[key] = Shared(sprites);
   }
 
   // The frame a single-frame play of `key` shows, or absent.
