@@ -1,6 +1,7 @@
 #include "vexora/sprites/SrcAnimator.h"
 
 #include "sprites/detail/FramePlayback.h"
+#include "sprites/detail/StepTable.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
@@ -20,9 +21,39 @@ T* GetOrAdd(GameObject& go) {
   if (T* t = go.GetComponent<T>()) return t;
   return go.AddComponent<T>();
 }
+
+// After every LateUpdate, before the render pass (order 0) draws the frames.
+detail::StepTable<SrcAnimator>& Clips() {
+  static detail::StepTable<SrcAnimator> table(EnginePhase::AfterLateUpdate, -100, "clip animator", "SrcAnimator.LateUpdate");
+  return table;
+}
 }  // namespace
 
+SrcAnimator::~SrcAnimator() { Clips().Leave(*this); }
+
 void SrcAnimator::Awake() { InitState(); }
+
+void SrcAnimator::Start() {
+  started_ = true;
+  if (isActiveAndEnabled()) Clips().Join(*this);
+}
+
+void SrcAnimator::OnEnable() {
+  if (started_) Clips().Join(*this);
+}
+
+void SrcAnimator::OnDisable() { Clips().Leave(*this); }
+
+void SrcAnimator::Prefetch(const SrcAnimator& a, int stage) {
+  if (stage == 0) {
+    __builtin_prefetch(a.image_.anchor());
+    __builtin_prefetch(a.render_.anchor());
+  } else if (const Image* img = a.image_.get()) {
+    __builtin_prefetch(img);
+  } else if (const SpriteRenderer* r = a.render_.get()) {
+    __builtin_prefetch(r);
+  }
+}
 
 Image* SrcAnimator::image() const { return image_.get(); }
 SpriteRenderer* SrcAnimator::render() const { return render_.get(); }
@@ -166,7 +197,7 @@ void SrcAnimator::setSprite(Sprite* sp) {
   if (SpriteRenderer* r = render_.get()) r->SetSprite(sp);
 }
 
-void SrcAnimator::LateUpdate() {
+void SrcAnimator::StepFrame() {
   if ((!visible_ && keyFramePool_.empty()) || clipsCount_ == 0) return;
   const float now = Time::timeSinceLevelLoad();
   // Scene time starts over when a scene loads; a clip kept across the load
@@ -186,6 +217,9 @@ void SrcAnimator::LateUpdate() {
     curFrame_ = 0;
 }
 
-void SrcAnimator::OnDestroy() { ClearEvents(); }
+void SrcAnimator::OnDestroy() {
+  Clips().Leave(*this);
+  ClearEvents();
+}
 
 }  // namespace vexora

@@ -4,8 +4,11 @@
 // frames per second, looping or stopping on the last frame, with callbacks
 // on chosen frames.
 //
-// Stepping: each LateUpdate, once `speedTime` seconds of scene time
-// (Time::timeSinceLevelLoad, scaled) have passed since the last step, the
+// Stepping: each frame after every LateUpdate and before the render pass
+// (one engine system steps all clips, in the order they joined: started or
+// enabled again), once
+// `speedTime` seconds of scene time (Time::timeSinceLevelLoad, scaled) have
+// passed since the last step, the
 // frame `curFrame` is shown, its callback (if any) fires, and `curFrame`
 // advances (wrapping when looping, else staying on the last frame). A world
 // clip that its renderer's cameras do not see skips stepping unless a
@@ -41,6 +44,10 @@ namespace vexora {
 
 class Image;
 class SpriteRenderer;
+namespace detail {
+template <class T>
+class StepTable;
+}
 
 class SrcAnimator : public Behaviour {
  public:
@@ -103,13 +110,22 @@ class SrcAnimator : public Behaviour {
   // Frames with a callback registered.
   bool HasEvent(int frame) const;
 
+  ~SrcAnimator() override;
   void Awake() override;
-  void LateUpdate() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnBecameVisible() override { visible_ = true; }
   void OnBecameInvisible() override { visible_ = false; }
   void OnDestroy() override;
 
  private:
+  template <class T>
+  friend class detail::StepTable;
+  static void Step(SrcAnimator& a) { a.StepFrame(); }
+  static void Prefetch(const SrcAnimator& a, int stage);
+  void StepFrame();
+
   static Sprite* AsSprite(Sprite* s) { return s; }
   static Sprite* AsSprite(const Ref<Sprite>& s) { return s.get(); }
 
@@ -119,19 +135,22 @@ class SrcAnimator : public Behaviour {
   void Fire(int frame);
   void WarnNoFrames(const std::function<void()>& a);
 
+  // What the step reads, together after the public fields it also reads.
+  int clipsCount_ = 0;
+  int curFrame_ = 0;
+  float lastTime_ = 0;
+  bool visible_ = false;
+  bool inited_ = false;
+  int stepSlot_ = -1;      // in the engine's clip table; -1 when out
+  bool started_ = false;   // Start ran: enabling joins the table
+  unsigned clipsGeneration_ = 0;  // bumped by every SetClips
+  std::shared_ptr<const FrameSequence> clips_;
   Ref<Image> image_;
   Ref<SpriteRenderer> render_;
-  std::shared_ptr<const FrameSequence> clips_;
-  int clipsCount_ = 0;
   // Callbacks by frame index. A flat list: a clip holds a handful, and
   // re-registering one that fires every cycle must not allocate.
   std::vector<std::pair<int, EventFrame>> keyFramePool_;
-  bool inited_ = false;
-  bool visible_ = false;
-  int curFrame_ = 0;
-  float lastTime_ = 0;
   unsigned generation_ = 0;       // bumped when the callbacks are cleared
-  unsigned clipsGeneration_ = 0;  // bumped by every SetClips
 };
 
 }  // namespace vexora
