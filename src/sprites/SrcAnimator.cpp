@@ -44,8 +44,12 @@ void SrcAnimator::OnEnable() {
 
 void SrcAnimator::OnDisable() { Clips().Leave(*this); }
 
+float SrcAnimator::Now() { return Time::timeSinceLevelLoad(); }
+
 void SrcAnimator::Prefetch(const SrcAnimator& a, int stage) {
   if (stage == 0) {
+    __builtin_prefetch(&a.speedTime);  // the step's line
+  } else if (stage == 1) {
     __builtin_prefetch(a.image_.anchor());
     __builtin_prefetch(a.render_.anchor());
   } else if (const Image* img = a.image_.get()) {
@@ -85,10 +89,12 @@ SrcAnimator* SrcAnimator::ApplyClips(bool any, const std::vector<Sprite*>& copy,
   ++clipsGeneration_;
   if (!any) {
     clips_.reset();
+    frames_ = nullptr;
     ClearEvents();
     return this;
   }
   clips_ = detail::FramePlayback::Shared(copy);
+  frames_ = clips_->data();
   clipsCount_ = static_cast<int>(clips_->size());
   if (clipsCount_ == 0)
     Logger::Error("clips length is 0");
@@ -127,6 +133,7 @@ bool SrcAnimator::HasEvent(int frame) const { return FindEvent(frame) != keyFram
 
 void SrcAnimator::ClearEvents() {
   keyFramePool_.clear();
+  hasEvents_ = false;
   ++generation_;
 }
 
@@ -144,9 +151,11 @@ void SrcAnimator::Fire(int frame) {
   if (i == keyFramePool_.size()) return;
   EventFrame e = std::move(keyFramePool_[i].second);
   keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
+  hasEvents_ = !keyFramePool_.empty();
   const unsigned generation = generation_;
   const bool remove = e.Invoke();
   if (!remove && generation == generation_ && !HasEvent(frame)) keyFramePool_.emplace_back(frame, std::move(e));
+  hasEvents_ = !keyFramePool_.empty();
 }
 
 SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool endDel) {
@@ -158,10 +167,12 @@ SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool en
   if (i != keyFramePool_.size()) {
     EventFrame earlier = std::move(keyFramePool_[i].second);
     keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
+    hasEvents_ = !keyFramePool_.empty();
     earlier.Invoke();
   }
   if (clipsCount_ == 0) return this;  // the earlier callback cleared the clip
   keyFramePool_.emplace_back(frameCnt, EventFrame::Get(std::move(a), endDel));
+  hasEvents_ = true;
   return this;
 }
 
@@ -197,18 +208,17 @@ void SrcAnimator::setSprite(Sprite* sp) {
   if (SpriteRenderer* r = render_.get()) r->SetSprite(sp);
 }
 
-void SrcAnimator::StepFrame() {
-  if ((!visible_ && keyFramePool_.empty()) || clipsCount_ == 0) return;
-  const float now = Time::timeSinceLevelLoad();
+void SrcAnimator::StepFrame(float now) {
+  if ((!visible_ && !hasEvents_) || clipsCount_ == 0) return;
   // Scene time starts over when a scene loads; a clip kept across the load
   // would otherwise stand still for as long as the old scene ran.
   if (now < lastTime_) lastTime_ = 0;
   if (now - lastTime_ < speedTime) return;
   lastTime_ = now;
   const int frame = curFrame_;
-  setSprite((*clips_)[static_cast<std::size_t>(frame)].sprite.get());
+  setSprite(frames_[frame].sprite.get());
   const unsigned clips = clipsGeneration_;
-  if (!keyFramePool_.empty()) Fire(frame);
+  if (hasEvents_) Fire(frame);
   // A callback that set new clips restarted the clip: leave it at frame 0.
   if (clips != clipsGeneration_) return;
   if (curFrame_ < clipsCount_ - 1)

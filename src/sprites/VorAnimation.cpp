@@ -35,8 +35,16 @@ void VorAnimation::OnDisable() { Characters().Leave(*this); }
 
 void VorAnimation::OnDestroy() { Characters().Leave(*this); }
 
+// One reading for all characters of a fixed step, so they keep in step.
+float VorAnimation::Now() { return Time::realtimeSinceStartup(); }
+
 void VorAnimation::Prefetch(const VorAnimation& a, int stage) {
   if (stage == 0) {
+    // Its object (in the base) and the step's fields, past the base classes.
+    __builtin_prefetch(&a);
+    __builtin_prefetch(&a.playSpeed_);
+    __builtin_prefetch(&a.placementMap_);
+  } else if (stage == 1) {
     __builtin_prefetch(a.thisImage_.anchor());
     __builtin_prefetch(a.gameObject());
   } else {
@@ -161,8 +169,8 @@ VorAnimation* VorAnimation::SetHorizontalFlipPic(bool fan) {
   return this;
 }
 
-void VorAnimation::Step(VorAnimation& a) {
-  detail::FramePlayback::Step(a, Time::realtimeSinceStartup(), [&a](const SequenceFrame& f) { a.ShowPlaced(f.sprite.get(), &f.half); });
+void VorAnimation::Step(VorAnimation& a, float now) {
+  detail::FramePlayback::Step(a, now, [&a](const SequenceFrame& f) { a.ShowPlaced(f.sprite.get(), &f.half); });
 }
 
 namespace {

@@ -51,9 +51,25 @@ class StepTable;
 
 class SrcAnimator : public Behaviour {
  public:
+  // Everything the step reads shares one cache line, starting here:
+  // thousands of clips step each frame, each first touched by its step.
+  alignas(64) float speedTime = 0;  // seconds between frames
   bool loop = true;
-  float speedTime = 0;  // seconds between frames
-  std::string path;     // read by the set-up only
+
+ private:
+  bool visible_ = false;
+  bool hasEvents_ = false;  // !keyFramePool_.empty(), for the step
+  bool inited_ = false;
+  int clipsCount_ = 0;
+  int curFrame_ = 0;
+  float lastTime_ = 0;
+  unsigned clipsGeneration_ = 0;  // bumped by every SetClips
+  const SequenceFrame* frames_ = nullptr;  // clips_'s frames
+  Ref<Image> image_;
+  Ref<SpriteRenderer> render_;
+
+ public:
+  std::string path;  // read by the set-up only
 
   // Sets the frames, the rate (frames per second; 0: one cycle a second)
   // and looping, clears every callback and shows the first frame. The
@@ -122,9 +138,11 @@ class SrcAnimator : public Behaviour {
  private:
   template <class T>
   friend class detail::StepTable;
-  static void Step(SrcAnimator& a) { a.StepFrame(); }
+  static float Now();
+  static void Step(SrcAnimator& a, float now) { a.StepFrame(now); }
   static void Prefetch(const SrcAnimator& a, int stage);
-  void StepFrame();
+  // `now`: scene time, the same all frame.
+  void StepFrame(float now);
 
   static Sprite* AsSprite(Sprite* s) { return s; }
   static Sprite* AsSprite(const Ref<Sprite>& s) { return s.get(); }
@@ -135,18 +153,9 @@ class SrcAnimator : public Behaviour {
   void Fire(int frame);
   void WarnNoFrames(const std::function<void()>& a);
 
-  // What the step reads, together after the public fields it also reads.
-  int clipsCount_ = 0;
-  int curFrame_ = 0;
-  float lastTime_ = 0;
-  bool visible_ = false;
-  bool inited_ = false;
-  int stepSlot_ = -1;      // in the engine's clip table; -1 when out
-  bool started_ = false;   // Start ran: enabling joins the table
-  unsigned clipsGeneration_ = 0;  // bumped by every SetClips
+  int stepSlot_ = -1;     // in the engine's clip table; -1 when out
+  bool started_ = false;  // Start ran: enabling joins the table
   std::shared_ptr<const FrameSequence> clips_;
-  Ref<Image> image_;
-  Ref<SpriteRenderer> render_;
   // Callbacks by frame index. A flat list: a clip holds a handful, and
   // re-registering one that fires every cycle must not allocate.
   std::vector<std::pair<int, EventFrame>> keyFramePool_;

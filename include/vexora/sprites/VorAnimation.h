@@ -148,7 +148,8 @@ class VorAnimation : public Behaviour {
   friend struct detail::FramePlayback;
   template <class T>
   friend class detail::StepTable;
-  static void Step(VorAnimation& a);
+  static float Now();
+  static void Step(VorAnimation& a, float now);
   static void Prefetch(const VorAnimation& a, int stage);
   void StartStep();
   // Shows `sp` placed by its entry and the size entry `half` (absent: not

@@ -11,10 +11,12 @@
 // is skipped or repeated), and one that joins waits for the next walk.
 // An exception from one step is logged and the others still run.
 //
-// T provides: int stepSlot_ (-1 when out); static void Step(T&);
-// static void Prefetch(const T&, int stage) for the lines Step reads beyond
-// T itself: stage 0 what T points at (already loaded), stage 1 what those
-// point at in turn.
+// T provides: int stepSlot_ (-1 when out); static float Now(), the time
+// the walk steps at, read once per walk (the plain loops a walk replaces
+// read it once too); static void Step(T&, float now); static void
+// Prefetch(const T&, int stage) for the lines Step reads: stage 0 T's own
+// (nothing loaded yet), stage 1 what T points at, stage 2 what those point
+// at in turn.
 // Main thread only.
 
 #include <cstddef>
@@ -62,9 +64,7 @@ class StepTable {
  private:
   // Far enough ahead to hide a miss behind the steps between; each later
   // stage reads through what the one before loaded.
-  static constexpr std::size_t kAhead = 24;
-  static constexpr std::size_t kAheadLinks = 16;
-  static constexpr std::size_t kAheadTargets = 8;
+  static constexpr std::size_t kAhead[3] = {24, 16, 8};
 
   void Attach() {
     if (system_.active()) return;
@@ -80,17 +80,15 @@ class StepTable {
     Compact();
     walking_ = true;
     const std::size_t count = items_.size();
+    const float now = count ? T::Now() : 0;
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count)
-        if (const T* far = items_[i + kAhead]) __builtin_prefetch(far);
-      if (i + kAheadLinks < count)
-        if (const T* mid = items_[i + kAheadLinks]) T::Prefetch(*mid, 0);
-      if (i + kAheadTargets < count)
-        if (const T* near = items_[i + kAheadTargets]) T::Prefetch(*near, 1);
+      for (int stage = 0; stage < 3; ++stage)
+        if (i + kAhead[stage] < count)
+          if (const T* ahead = items_[i + kAhead[stage]]) T::Prefetch(*ahead, stage);
       T* c = items_[i];
       if (!c) continue;
       try {
-        T::Step(*c);
+        T::Step(*c, now);
       } catch (const std::exception& e) {
         LogStepException(*c, moment_, e.what());
       } catch (...) {
