@@ -31,6 +31,14 @@ struct SteppedEngine {
   Engine engine;
 };
 
+inline constexpr double kFrame = 1.0 / 60.0;
+
+// One 60 Hz frame already run at construction, so that every component has
+// started.
+struct ManualFrame : SteppedEngine {
+  ManualFrame() : SteppedEngine(kFrame) { engine.Tick(); }
+};
+
 // Reports "allocs/<unit>" (allocations per iteration) and "<items>/s".
 template <class Counter, class Body>
 void MeasureFrames(benchmark::State& state, const char* allocs, const char* rate, int items, Body body) {

@@ -20,7 +20,7 @@
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora/utils/TaskHelper.h"
-#include "ManualFrame.h"
+#include "SteppedEngine.h"
 // Replaces the global operator new: included in this file only.
 #include "../tests/support/vexora_test/AllocationCounter.h"
 

@@ -17,7 +17,7 @@
 #include "vexora/core/Engine.h"
 #include "vexora/tween/Easing.h"
 #include "vexora/tween/TweenManager.h"
-#include "ManualFrame.h"
+#include "SteppedEngine.h"
 // Replaces the global operator new: included in this file only.
 #include "../tests/support/vexora_test/AllocationCounter.h"
 
