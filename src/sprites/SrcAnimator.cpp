@@ -146,16 +146,19 @@ void SrcAnimator::WarnNoFrames(const std::function<void()>& a) {
 // its own frame, or sets new clips, then sees a consistent pool and is not
 // re-entered. A kept record goes back only if nothing replaced the pool or
 // took its frame meanwhile.
-void SrcAnimator::Fire(int frame) {
+bool SrcAnimator::Fire(int frame) {
   const std::size_t i = FindEvent(frame);
-  if (i == keyFramePool_.size()) return;
+  if (i == keyFramePool_.size()) return true;
   EventFrame e = std::move(keyFramePool_[i].second);
   keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
   hasEvents_ = !keyFramePool_.empty();
   const unsigned generation = generation_;
+  const Ref<SrcAnimator> alive(this);
   const bool remove = e.Invoke();
+  if (!alive) return false;  // the callback destroyed this animator
   if (!remove && generation == generation_ && !HasEvent(frame)) keyFramePool_.emplace_back(frame, std::move(e));
   hasEvents_ = !keyFramePool_.empty();
+  return true;
 }
 
 SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool endDel) {
@@ -168,7 +171,9 @@ SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool en
     EventFrame earlier = std::move(keyFramePool_[i].second);
     keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
     hasEvents_ = !keyFramePool_.empty();
+    const Ref<SrcAnimator> alive(this);
     earlier.Invoke();
+    if (!alive) return nullptr;  // the earlier callback destroyed this animator
   }
   if (clipsCount_ == 0) return this;  // the earlier callback cleared the clip
   keyFramePool_.emplace_back(frameCnt, EventFrame::Get(std::move(a), endDel));
@@ -218,7 +223,7 @@ void SrcAnimator::StepFrame(float now) {
   const int frame = curFrame_;
   setSprite(frames_[frame].sprite.get());
   const unsigned clips = clipsGeneration_;
-  if (hasEvents_) Fire(frame);
+  if (hasEvents_ && !Fire(frame)) return;
   // A callback that set new clips restarted the clip: leave it at frame 0.
   if (clips != clipsGeneration_) return;
   if (curFrame_ < clipsCount_ - 1)

@@ -411,5 +411,23 @@ TEST_F(VorAnimationTest, DisabledItStandsStillAndEnabledAgainItGoesOn) {
   EXPECT_EQ(Watch(1), (std::vector<std::string>{"walk0"}));
 }
 
+// An event may destroy its own component; the step then touches it no more.
+TEST_F(VorAnimationTest, AnEventThatDestroysTheAnimationEndsItsStep) {
+  for (bool atCycleEnd : {false, true}) {
+    GameObject* body = GameObject::Create("other body");
+    body->AddComponent<SpriteRenderer>();
+    auto* other = body->AddComponent<VorAnimation>();
+    other->SetFrames("walk", walk_.sprites)->Play(0, "walk");
+    Step(0.02);  // Start
+    other->curFrame = 2;  // the last frame: this step ends the cycle
+    if (atCycleEnd)
+      other->OnComplete([other] { Object::DestroyImmediate(other); }, "walk");
+    else
+      other->OnFrame([other](int) { Object::DestroyImmediate(other); });
+    Step(0.02);
+    EXPECT_EQ(body->GetComponent<VorAnimation>(), nullptr) << "at cycle end " << atCycleEnd;
+  }
+}
+
 }  // namespace
 }  // namespace vexora

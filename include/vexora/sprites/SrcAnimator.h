@@ -95,7 +95,8 @@ class SrcAnimator : public Behaviour {
 
   // A callback for frame `frameCnt`, fired when that frame is shown;
   // removed after firing when `endDel`. A callback already registered for
-  // that frame fires at once and is replaced. Without frames `a` runs at
+  // that frame fires at once and is replaced (absent result: that callback
+  // destroyed this animator, and nothing was registered). Without frames `a` runs at
   // once (with the warning above).
   SrcAnimator* OnEvent(int frameCnt, std::function<void()> a, bool endDel = true);
   // For the last frame.
@@ -150,7 +151,8 @@ class SrcAnimator : public Behaviour {
   SrcAnimator* ApplyClips(bool any, const std::vector<Sprite*>& copy, int speed, bool looping);
   void ClearEvents();
   std::size_t FindEvent(int frame) const;  // keyFramePool_.size() when none
-  void Fire(int frame);
+  // False when the callback destroyed this animator.
+  bool Fire(int frame);
   void WarnNoFrames(const std::function<void()>& a);
 
   int stepSlot_ = -1;     // in the engine's clip table; -1 when out
