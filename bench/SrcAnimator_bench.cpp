@@ -1,6 +1,7 @@
-// 10,000 SrcAnimator clips stepped each frame (LateUpdate), against a plain
-// loop doing the same per-clip work by hand: the scene-time check, the
-// frame set on the image and the frame advance with looping.
+// 10,000 SrcAnimator clips stepped each frame (after LateUpdate, by the
+// engine's clip table), against a plain loop doing the same per-clip work by
+// hand: the scene-time check, the frame set on the image and the frame
+// advance with looping.
 //
 // Each iteration is one engine frame (1/60 s on a manual clock) with every
 // clip due a frame (60 frames a second or more). The clips sit on

@@ -9,6 +9,7 @@ const char* ToString(EnginePhase phase) {
     case EnginePhase::AfterRoutines: return "AfterRoutines";
     case EnginePhase::AfterLateUpdate: return "AfterLateUpdate";
     case EnginePhase::EndOfFrame: return "EndOfFrame";
+    case EnginePhase::AfterFixedUpdate: return "AfterFixedUpdate";
   }
   return "?";
 }

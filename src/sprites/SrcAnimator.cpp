@@ -1,6 +1,7 @@
 #include "vexora/sprites/SrcAnimator.h"
 
 #include "sprites/detail/FramePlayback.h"
+#include "sprites/detail/StepTable.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Logger.h"
 #include "vexora/core/Time.h"
@@ -20,9 +21,43 @@ T* GetOrAdd(GameObject& go) {
   if (T* t = go.GetComponent<T>()) return t;
   return go.AddComponent<T>();
 }
+
+// After every LateUpdate, before the render pass (order 0) draws the frames.
+detail::StepTable<SrcAnimator>& Clips() {
+  static detail::StepTable<SrcAnimator> table(EnginePhase::AfterLateUpdate, -100, "clip animator", "SrcAnimator.LateUpdate");
+  return table;
+}
 }  // namespace
 
+SrcAnimator::~SrcAnimator() { Clips().Leave(*this); }
+
 void SrcAnimator::Awake() { InitState(); }
+
+void SrcAnimator::Start() {
+  started_ = true;
+  if (isActiveAndEnabled()) Clips().Join(*this);
+}
+
+void SrcAnimator::OnEnable() {
+  if (started_) Clips().Join(*this);
+}
+
+void SrcAnimator::OnDisable() { Clips().Leave(*this); }
+
+float SrcAnimator::Now() { return Time::timeSinceLevelLoad(); }
+
+void SrcAnimator::Prefetch(const SrcAnimator& a, int stage) {
+  if (stage == 0) {
+    __builtin_prefetch(&a.speedTime);  // the step's line
+  } else if (stage == 1) {
+    __builtin_prefetch(a.image_.anchor());
+    __builtin_prefetch(a.render_.anchor());
+  } else if (const Image* img = a.image_.get()) {
+    __builtin_prefetch(img);
+  } else if (const SpriteRenderer* r = a.render_.get()) {
+    __builtin_prefetch(r);
+  }
+}
 
 Image* SrcAnimator::image() const { return image_.get(); }
 SpriteRenderer* SrcAnimator::render() const { return render_.get(); }
@@ -54,10 +89,12 @@ SrcAnimator* SrcAnimator::ApplyClips(bool any, const std::vector<Sprite*>& copy,
   ++clipsGeneration_;
   if (!any) {
     clips_.reset();
+    frames_ = nullptr;
     ClearEvents();
     return this;
   }
   clips_ = detail::FramePlayback::Shared(copy);
+  frames_ = clips_->data();
   clipsCount_ = static_cast<int>(clips_->size());
   if (clipsCount_ == 0)
     Logger::Error("clips length is 0");
@@ -96,6 +133,7 @@ bool SrcAnimator::HasEvent(int frame) const { return FindEvent(frame) != keyFram
 
 void SrcAnimator::ClearEvents() {
   keyFramePool_.clear();
+  hasEvents_ = false;
   ++generation_;
 }
 
@@ -108,14 +146,19 @@ void SrcAnimator::WarnNoFrames(const std::function<void()>& a) {
 // its own frame, or sets new clips, then sees a consistent pool and is not
 // re-entered. A kept record goes back only if nothing replaced the pool or
 // took its frame meanwhile.
-void SrcAnimator::Fire(int frame) {
+bool SrcAnimator::Fire(int frame) {
   const std::size_t i = FindEvent(frame);
-  if (i == keyFramePool_.size()) return;
+  if (i == keyFramePool_.size()) return true;
   EventFrame e = std::move(keyFramePool_[i].second);
   keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
+  hasEvents_ = !keyFramePool_.empty();
   const unsigned generation = generation_;
+  const Ref<SrcAnimator> alive(this);
   const bool remove = e.Invoke();
+  if (!alive) return false;  // the callback destroyed this animator
   if (!remove && generation == generation_ && !HasEvent(frame)) keyFramePool_.emplace_back(frame, std::move(e));
+  hasEvents_ = !keyFramePool_.empty();
+  return true;
 }
 
 SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool endDel) {
@@ -127,10 +170,14 @@ SrcAnimator* SrcAnimator::OnEvent(int frameCnt, std::function<void()> a, bool en
   if (i != keyFramePool_.size()) {
     EventFrame earlier = std::move(keyFramePool_[i].second);
     keyFramePool_.erase(keyFramePool_.begin() + static_cast<std::ptrdiff_t>(i));
+    hasEvents_ = !keyFramePool_.empty();
+    const Ref<SrcAnimator> alive(this);
     earlier.Invoke();
+    if (!alive) return nullptr;  // the earlier callback destroyed this animator
   }
   if (clipsCount_ == 0) return this;  // the earlier callback cleared the clip
   keyFramePool_.emplace_back(frameCnt, EventFrame::Get(std::move(a), endDel));
+  hasEvents_ = true;
   return this;
 }
 
@@ -166,18 +213,17 @@ void SrcAnimator::setSprite(Sprite* sp) {
   if (SpriteRenderer* r = render_.get()) r->SetSprite(sp);
 }
 
-void SrcAnimator::LateUpdate() {
-  if ((!visible_ && keyFramePool_.empty()) || clipsCount_ == 0) return;
-  const float now = Time::timeSinceLevelLoad();
+void SrcAnimator::StepFrame(float now) {
+  if ((!visible_ && !hasEvents_) || clipsCount_ == 0) return;
   // Scene time starts over when a scene loads; a clip kept across the load
   // would otherwise stand still for as long as the old scene ran.
   if (now < lastTime_) lastTime_ = 0;
   if (now - lastTime_ < speedTime) return;
   lastTime_ = now;
   const int frame = curFrame_;
-  setSprite((*clips_)[static_cast<std::size_t>(frame)].sprite.get());
+  setSprite(frames_[frame].sprite.get());
   const unsigned clips = clipsGeneration_;
-  if (!keyFramePool_.empty()) Fire(frame);
+  if (hasEvents_ && !Fire(frame)) return;
   // A callback that set new clips restarted the clip: leave it at frame 0.
   if (clips != clipsGeneration_) return;
   if (curFrame_ < clipsCount_ - 1)
@@ -186,6 +232,9 @@ void SrcAnimator::LateUpdate() {
     curFrame_ = 0;
 }
 
-void SrcAnimator::OnDestroy() { ClearEvents(); }
+void SrcAnimator::OnDestroy() {
+  Clips().Leave(*this);
+  ClearEvents();
+}
 
 }  // namespace vexora

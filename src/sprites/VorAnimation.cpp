@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sprites/detail/FramePlayback.h"
+#include "sprites/detail/StepTable.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora/core/Transform.h"
@@ -10,6 +11,47 @@
 #include "vexora/render/SpriteRenderer.h"
 
 namespace vexora {
+
+namespace {
+detail::StepTable<VorAnimation>& Characters() {
+  static detail::StepTable<VorAnimation> table(EnginePhase::AfterFixedUpdate, 0, "frame animations", "VorAnimation.FixedUpdate");
+  return table;
+}
+}  // namespace
+
+VorAnimation::~VorAnimation() { Characters().Leave(*this); }
+
+void VorAnimation::Start() {
+  StartStep();
+  joinable_ = true;
+  if (isActiveAndEnabled()) Characters().Join(*this);
+}
+
+void VorAnimation::OnEnable() {
+  if (joinable_) Characters().Join(*this);
+}
+
+void VorAnimation::OnDisable() { Characters().Leave(*this); }
+
+void VorAnimation::OnDestroy() { Characters().Leave(*this); }
+
+// One reading for all characters of a fixed step, so they keep in step.
+float VorAnimation::Now() { return Time::realtimeSinceStartup(); }
+
+void VorAnimation::Prefetch(const VorAnimation& a, int stage) {
+  if (stage == 0) {
+    // Its object (in the base) and the step's fields, past the base classes.
+    __builtin_prefetch(&a);
+    __builtin_prefetch(&a.playSpeed_);
+    __builtin_prefetch(&a.placementMap_);
+  } else if (stage == 1) {
+    __builtin_prefetch(a.thisImage_.anchor());
+    __builtin_prefetch(a.gameObject());
+  } else {
+    __builtin_prefetch(a.thisImage_.get());
+    if (const GameObject* go = a.gameObject()) __builtin_prefetch(go->transform());
+  }
+}
 
 void VorAnimation::StartStep() {
   if (start_) return;
@@ -127,8 +169,8 @@ VorAnimation* VorAnimation::SetHorizontalFlipPic(bool fan) {
   return this;
 }
 
-void VorAnimation::FixedUpdate() {
-  detail::FramePlayback::Step(*this, Time::realtimeSinceStartup(), [this](const SequenceFrame& f) { ShowPlaced(f.sprite.get(), &f.half); });
+void VorAnimation::Step(VorAnimation& a, float now) {
+  detail::FramePlayback::Step(a, now, [&a](const SequenceFrame& f) { a.ShowPlaced(f.sprite.get(), &f.half); });
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "vexora/core/Engine.h"
 #include "vexora/core/SystemHandle.h"
+#include "vexora/core/Time.h"
 #include "vexora_test/EngineFixture.h"
 #include "vexora_test/Recorder.h"
 
@@ -41,6 +43,22 @@ TEST_F(EngineSystemsTest, EachPhaseRunsAtItsPlaceInTheFrame) {
   Step(0.02);
   EXPECT_EQ(j, (Journal{"Input", "frameStarted", "a.FixedUpdate", "PreUpdate", "a.Update", "routine",
                         "AfterRoutines", "a.LateUpdate", "AfterLateUpdate", "EndOfFrame"}));
+}
+
+TEST_F(EngineSystemsTest, AfterFixedUpdateRunsInsideEachFixedStep) {
+  MakeRecorder(j, "a");
+  auto fixed = engine().AddSystem(EnginePhase::AfterFixedUpdate, 0, "AfterFixedUpdate", [this] {
+    j.push_back(Time::inFixedTimeStep() ? "AfterFixedUpdate" : "AfterFixedUpdate outside the step");
+  });
+  Step(0.02);
+  j.clear();
+  Step(0.04);  // two fixed steps owed
+  ASSERT_GE(j.size(), 5u);
+  EXPECT_EQ(Journal(j.begin(), j.begin() + 5),
+            (Journal{"a.FixedUpdate", "AfterFixedUpdate", "a.FixedUpdate", "AfterFixedUpdate", "a.Update"}));
+  j.clear();
+  Step(0.001);  // no step owed
+  EXPECT_EQ(std::count(j.begin(), j.end(), "AfterFixedUpdate"), 0);
 }
 
 TEST_F(EngineSystemsTest, EndOfFrameRunsAfterDeferredDestroys) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SpriteFrames.h"
+#include "vexora/core/Behaviour.h"
+#include "vexora/core/ExecutionOrder.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/SceneManager.h"
 #include "vexora/core/Time.h"
@@ -301,6 +305,83 @@ TEST_F(SrcAnimatorOnScreen, AnOffScreenWorldClipStepsOnlyWhileACallbackIsPending
   EXPECT_TRUE(a->visible());
   Step(0.25);
   EXPECT_NE(a->curFrame(), after);
+}
+
+// ---- stepping from the engine's clip table
+
+template <int Order>
+class LateNote : public Behaviour {
+ public:
+  test::Journal* journal = nullptr;
+  void LateUpdate() override { journal->push_back("late " + std::to_string(Order)); }
+};
+
+TEST_F(SrcAnimatorTest, StepsAfterEveryLateUpdateWhateverItsOrder) {
+  ExecutionOrder::Set<LateNote<-1000>>(-1000);
+  ExecutionOrder::Set<LateNote<1000>>(1000);
+  test::SpriteFrames two(2);
+  SrcAnimator* a = UiClip();
+  a->SetClips(two.sprites, 100);
+  for (int f : {0, 1}) a->OnEvent(f, [this] { j.push_back("clip"); }, false);
+  // Made after the clip, so joining order cannot explain the result.
+  GameObject::Create("late")->AddComponent<LateNote<1000>>()->journal = &j;
+  GameObject::Create("mid")->AddComponent<LateNote<0>>()->journal = &j;
+  GameObject::Create("early")->AddComponent<LateNote<-1000>>()->journal = &j;
+  Step();  // Start
+  j.clear();
+  Step();
+  ExecutionOrder::Reset();
+  EXPECT_EQ(j, (test::Journal{"late -1000", "late 0", "late 1000", "clip"}));
+}
+
+// Clips enabled, disabled and destroyed by another clip's callback while the
+// clips step: none is skipped or stepped twice; one enabled again joins from
+// the next frame, as components joining a pass do.
+TEST_F(SrcAnimatorTest, CallbacksChangingOtherClipsNeitherSkipNorRepeatAny) {
+  test::SpriteFrames one(1);
+  std::vector<SrcAnimator*> clips;
+  std::vector<int> steps(6, 0);
+  for (int i = 0; i < 6; ++i) {
+    clips.push_back(UiClip("c" + std::to_string(i)));
+    clips.back()->SetClips(one.sprites, 1000);
+  }
+  bool armed = false, acted = false;
+  for (int i = 0; i < 6; ++i)
+    clips[static_cast<std::size_t>(i)]->OnEvent(0, [&, i] {
+      ++steps[static_cast<std::size_t>(i)];
+      if (i != 2 || !armed || acted) return;
+      acted = true;
+      Object::DestroyImmediate(clips[0]->gameObject());  // stepped already
+      clips[1]->SetEnabled(false);                        // stepped already
+      clips[3]->SetEnabled(false);                        // not yet
+      clips[4]->SetEnabled(false);                        // not yet, back at once
+      clips[4]->SetEnabled(true);
+      Object::DestroyImmediate(clips[2]);                 // itself
+    }, false);
+  Step();  // Start, and the first step
+  std::fill(steps.begin(), steps.end(), 0);
+  armed = true;
+  Step();
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 0, 0, 1}));
+  Step();
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 0, 1, 2}));
+  clips[3]->SetEnabled(true);
+  Step();
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 1, 2, 3}));
+}
+
+TEST_F(SrcAnimatorTest, AThrowingCallbackIsLoggedAndTheOtherClipsStillStep) {
+  test::SpriteFrames one(1);
+  SrcAnimator* bad = UiClip("bad");
+  SrcAnimator* good = UiClip("good");
+  int goodSteps = 0;
+  bad->SetClips(one.sprites, 1000)->OnEvent(0, [] { throw std::runtime_error("boom"); }, false);
+  good->SetClips(one.sprites, 1000)->OnEvent(0, [&] { ++goodSteps; }, false);
+  Step();  // Start, and the first step
+  EXPECT_EQ(goodSteps, 1);
+  Step();
+  EXPECT_EQ(goodSteps, 2);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "SrcAnimator.LateUpdate on 'bad': boom"));
 }
 
 }  // namespace

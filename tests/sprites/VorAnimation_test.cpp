@@ -7,6 +7,8 @@
 
 #include "SpriteFrames.h"
 #include "vexora/assets/TextAsset.h"
+#include "vexora/core/Behaviour.h"
+#include "vexora/core/ExecutionOrder.h"
 #include "vexora/core/GameObject.h"
 #include "vexora/core/Time.h"
 #include "vexora/render/SpriteRenderer.h"
@@ -376,6 +378,55 @@ TEST(VorAnimationPictures, VerticalFlipReversesTheRows) {
   for (int y = 0; y < 3; ++y) EXPECT_EQ(flipped->GetPixel32(0, y).r, (2 - y) * 100);
   EXPECT_EQ(flipped->updateCount(), 1u);
   EXPECT_EQ(VorAnimation::VerticalFlipPic(nullptr), nullptr);
+}
+
+class FixedNote : public Behaviour {
+ public:
+  test::Journal* journal = nullptr;
+  void FixedUpdate() override { journal->push_back("fixed"); }
+};
+
+// Within each fixed step the characters step after every FixedUpdate of
+// that step, so a frame owed twice advances twice.
+TEST_F(VorAnimationTest, StepsAfterEachFixedStepsFixedUpdates) {
+  ExecutionOrder::Set<FixedNote>(1000);
+  GameObject::Create("other")->AddComponent<FixedNote>()->journal = &j;
+  anim_->SetFrames("walk", walk_.sprites)->Play(0, "walk");
+  anim_->OnFrame([this](int i) { j.push_back("frame " + std::to_string(i)); });
+  Step(0.02);  // Start of the note; frame 0 steps
+  j.clear();
+  Step(0.04);  // two fixed steps
+  ExecutionOrder::Reset();
+  EXPECT_EQ(j, (test::Journal{"fixed", "frame 1", "fixed", "frame 2"}));
+}
+
+TEST_F(VorAnimationTest, DisabledItStandsStillAndEnabledAgainItGoesOn) {
+  anim_->SetFrames("walk", walk_.sprites)->Play(0.125f, "walk");
+  EXPECT_EQ(Watch(2), (std::vector<std::string>{"walk0", "walk1"}));
+  anim_->SetEnabled(false);
+  EXPECT_EQ(Watch(2), (std::vector<std::string>{"walk1", "walk1"}));
+  anim_->SetEnabled(true);
+  EXPECT_EQ(Watch(2), (std::vector<std::string>{"walk2", "walk0"}));
+  role_->SetActive(false);
+  EXPECT_EQ(Watch(1), (std::vector<std::string>{"walk0"}));
+}
+
+// An event may destroy its own component; the step then touches it no more.
+TEST_F(VorAnimationTest, AnEventThatDestroysTheAnimationEndsItsStep) {
+  for (bool atCycleEnd : {false, true}) {
+    GameObject* body = GameObject::Create("other body");
+    body->AddComponent<SpriteRenderer>();
+    auto* other = body->AddComponent<VorAnimation>();
+    other->SetFrames("walk", walk_.sprites)->Play(0, "walk");
+    Step(0.02);  // Start
+    other->curFrame = 2;  // the last frame: this step ends the cycle
+    if (atCycleEnd)
+      other->OnComplete([other] { Object::DestroyImmediate(other); }, "walk");
+    else
+      other->OnFrame([other](int) { Object::DestroyImmediate(other); });
+    Step(0.02);
+    EXPECT_EQ(body->GetComponent<VorAnimation>(), nullptr) << "at cycle end " << atCycleEnd;
+  }
 }
 
 }  // namespace

@@ -9,14 +9,16 @@
 //   2. [Input] (the input facade reads its source here)
 //   3. frameStarted event (per-frame services such as web requests poll here)
 //   4. fixed steps: FixedUpdate for every 0.02 s of scaled time owed (at most
-//      maximumDeltaTime's worth per frame; the rest is dropped, not queued)
+//      maximumDeltaTime's worth per frame; the rest is dropped, not queued),
+//      each followed by [AfterFixedUpdate] (the world frame animations)
 //   5. Start of components enabled since the last frame
 //   6. [PreUpdate] (the event system)
 //   7. Update
 //   8. routines (StartCoroutine) waiting for this frame
 //   9. [AfterRoutines] (tweens)
 //  10. LateUpdate
-//  11. [AfterLateUpdate] (the render pass: culling, visibility moments, drawing)
+//  11. [AfterLateUpdate] (the clip animator at order -100, then the render
+//      pass at 0: culling, visibility moments, drawing)
 //  12. end of frame: deferred Destroy calls, then a pending scene load
 //      (unloaded event of the old scene, then the new scene's objects wake,
 //      then its loaded event), then [EndOfFrame] (the task scheduler), then

@@ -11,9 +11,10 @@ enum class EnginePhase {
   AfterRoutines,    // after the routines, before LateUpdate
   AfterLateUpdate,  // after LateUpdate, before the end of frame
   EndOfFrame,       // after deferred destroys and a pending scene load, before a quit
+  AfterFixedUpdate, // within each fixed step, after its FixedUpdate pass
 };
 
-inline constexpr int kEnginePhaseCount = 5;
+inline constexpr int kEnginePhaseCount = 6;
 
 const char* ToString(EnginePhase phase);
 

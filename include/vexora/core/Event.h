@@ -84,6 +84,8 @@ class Event {
  private:
   template <class Call>
   void Raise(Call&& call, Args&... args) {
+    // Raised per changed graphic or renderer, mostly with nobody listening.
+    if (entries_.empty()) return;
     struct Guard {
       Event* self;
       ~Guard() {

@@ -40,6 +40,8 @@ class Ref {
   bool operator==(const T* object) const { return get() == object; }
 
   void reset() { anchor_.reset(); }
+  // What get() reads first, for walks that prefetch ahead of themselves.
+  const void* anchor() const { return anchor_.get(); }
 
  private:
   template <class U>

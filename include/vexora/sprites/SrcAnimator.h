@@ -4,8 +4,11 @@
 // frames per second, looping or stopping on the last frame, with callbacks
 // on chosen frames.
 //
-// Stepping: each LateUpdate, once `speedTime` seconds of scene time
-// (Time::timeSinceLevelLoad, scaled) have passed since the last step, the
+// Stepping: each frame after every LateUpdate and before the render pass
+// (one engine system steps all clips, in the order they joined: started or
+// enabled again), once
+// `speedTime` seconds of scene time (Time::timeSinceLevelLoad, scaled) have
+// passed since the last step, the
 // frame `curFrame` is shown, its callback (if any) fires, and `curFrame`
 // advances (wrapping when looping, else staying on the last frame). A world
 // clip that its renderer's cameras do not see skips stepping unless a
@@ -41,12 +44,32 @@ namespace vexora {
 
 class Image;
 class SpriteRenderer;
+namespace detail {
+template <class T>
+class StepTable;
+}
 
 class SrcAnimator : public Behaviour {
  public:
+  // Everything the step reads shares one cache line, starting here:
+  // thousands of clips step each frame, each first touched by its step.
+  alignas(64) float speedTime = 0;  // seconds between frames
   bool loop = true;
-  float speedTime = 0;  // seconds between frames
-  std::string path;     // read by the set-up only
+
+ private:
+  bool visible_ = false;
+  bool hasEvents_ = false;  // !keyFramePool_.empty(), for the step
+  bool inited_ = false;
+  int clipsCount_ = 0;
+  int curFrame_ = 0;
+  float lastTime_ = 0;
+  unsigned clipsGeneration_ = 0;  // bumped by every SetClips
+  const SequenceFrame* frames_ = nullptr;  // clips_'s frames
+  Ref<Image> image_;
+  Ref<SpriteRenderer> render_;
+
+ public:
+  std::string path;  // read by the set-up only
 
   // Sets the frames, the rate (frames per second; 0: one cycle a second)
   // and looping, clears every callback and shows the first frame. The
@@ -72,7 +95,8 @@ class SrcAnimator : public Behaviour {
 
   // A callback for frame `frameCnt`, fired when that frame is shown;
   // removed after firing when `endDel`. A callback already registered for
-  // that frame fires at once and is replaced. Without frames `a` runs at
+  // that frame fires at once and is replaced (absent result: that callback
+  // destroyed this animator, and nothing was registered). Without frames `a` runs at
   // once (with the warning above).
   SrcAnimator* OnEvent(int frameCnt, std::function<void()> a, bool endDel = true);
   // For the last frame.
@@ -103,35 +127,41 @@ class SrcAnimator : public Behaviour {
   // Frames with a callback registered.
   bool HasEvent(int frame) const;
 
+  ~SrcAnimator() override;
   void Awake() override;
-  void LateUpdate() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnBecameVisible() override { visible_ = true; }
   void OnBecameInvisible() override { visible_ = false; }
   void OnDestroy() override;
 
  private:
+  template <class T>
+  friend class detail::StepTable;
+  static float Now();
+  static void Step(SrcAnimator& a, float now) { a.StepFrame(now); }
+  static void Prefetch(const SrcAnimator& a, int stage);
+  // `now`: scene time, the same all frame.
+  void StepFrame(float now);
+
   static Sprite* AsSprite(Sprite* s) { return s; }
   static Sprite* AsSprite(const Ref<Sprite>& s) { return s.get(); }
 
   SrcAnimator* ApplyClips(bool any, const std::vector<Sprite*>& copy, int speed, bool looping);
   void ClearEvents();
   std::size_t FindEvent(int frame) const;  // keyFramePool_.size() when none
-  void Fire(int frame);
+  // False when the callback destroyed this animator.
+  bool Fire(int frame);
   void WarnNoFrames(const std::function<void()>& a);
 
-  Ref<Image> image_;
-  Ref<SpriteRenderer> render_;
+  int stepSlot_ = -1;     // in the engine's clip table; -1 when out
+  bool started_ = false;  // Start ran: enabling joins the table
   std::shared_ptr<const FrameSequence> clips_;
-  int clipsCount_ = 0;
   // Callbacks by frame index. A flat list: a clip holds a handful, and
   // re-registering one that fires every cycle must not allocate.
   std::vector<std::pair<int, EventFrame>> keyFramePool_;
-  bool inited_ = false;
-  bool visible_ = false;
-  int curFrame_ = 0;
-  float lastTime_ = 0;
   unsigned generation_ = 0;       // bumped when the callbacks are cleared
-  unsigned clipsGeneration_ = 0;  // bumped by every SetClips
 };
 
 }  // namespace vexora

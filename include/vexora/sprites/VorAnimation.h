@@ -10,6 +10,10 @@
 // ((w/2 + px) / 100, (-h/2 + py) / 100, 0); a sprite without an entry, or
 // never registered with SetFrames, sits at the local origin.
 //
+// Stepping: within each fixed step, after every FixedUpdate of that step
+// (one engine system steps all characters, in the order they joined:
+// started or enabled again).
+//
 // Playing: Play(speed, key) shows frame 0 at once and fires the frame event
 // with 0; each fixed step at least `speed` seconds after the last one fires
 // the frame event with curFrame, shows that frame and advances; at the end
@@ -45,6 +49,8 @@ class TextAsset;
 class Transform;
 namespace detail {
 struct FramePlayback;
+template <class T>
+class StepTable;
 }
 
 class VorAnimation : public Behaviour {
@@ -132,11 +138,19 @@ class VorAnimation : public Behaviour {
   // The size entry of a registered sprite (half width, minus half height).
   const Vector2* spriteSize(const Sprite* sp) const;
 
-  void Start() override { StartStep(); }
-  void FixedUpdate() override;
+  ~VorAnimation() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend struct detail::FramePlayback;
+  template <class T>
+  friend class detail::StepTable;
+  static float Now();
+  static void Step(VorAnimation& a, float now);
+  static void Prefetch(const VorAnimation& a, int stage);
   void StartStep();
   // Shows `sp` placed by its entry and the size entry `half` (absent: not
   // registered, so at the origin).
@@ -151,6 +165,8 @@ class VorAnimation : public Behaviour {
   std::function<void(int)> actionFrame_;
   Ref<SpriteRenderer> thisImage_;
   std::shared_ptr<PlacementMap> placementMap_;
+  int stepSlot_ = -1;     // in the engine's character table; -1 when out
+  bool joinable_ = false;  // Start ran: enabling joins the table
 
   std::unordered_map<std::string, std::shared_ptr<const Sequence>> spritesList_;
   std::string playingKey_;

@@ -376,6 +376,7 @@ void EngineState::Tick() {
     ++steps;
     in_fixed_step = true;
     RunList(kFixed, [](Behaviour& b) { Guard(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    systems->Run(EnginePhase::AfterFixedUpdate);
     in_fixed_step = false;
   }
 

@@ -146,7 +146,11 @@ struct FramePlayback {
     if (a.curFrame < 0 || static_cast<std::size_t>(a.curFrame) >= count) a.curFrame = 0;
     const SequenceFrame& frame = (*a.playedSprites_)[static_cast<std::size_t>(a.curFrame)];
     const unsigned play = a.playGeneration_;
-    if (a.actionFrame_) a.actionFrame_(a.curFrame);
+    if (a.actionFrame_) {
+      const Ref<A> alive(&a);
+      a.actionFrame_(a.curFrame);
+      if (!alive) return;  // the event destroyed the component
+    }
     // The frame event started another sequence or cleared this one: its
     // frame is not shown over the new one.
     if (play != a.playGeneration_) return;
@@ -157,7 +161,9 @@ struct FramePlayback {
     // unless it was replaced meanwhile.
     if (auto it = a.completeCall_.find(a.playingKey_); it != a.completeCall_.end()) {
       auto node = a.completeCall_.extract(it);
+      const Ref<A> alive(&a);
       if (node.mapped().a) node.mapped().a();
+      if (!alive) return;
       if (!node.mapped().del && !a.completeCall_.contains(node.key())) a.completeCall_.insert(std::move(node));
     }
     a.curFrame = 0;
