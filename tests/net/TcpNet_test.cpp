@@ -201,6 +201,9 @@ TEST_F(TcpNetTest, ASocketThatCannotBeMadeIsReportedAtOnce) {
   auto client = Connect(connected);
   int disconnected = 0;
   client->OnDisconnected([&] { ++disconnected; });
+  // The limit below holds for every thread: the server must have accepted
+  // this connection before it, or its accept fails inside the window.
+  ASSERT_TRUE(server().WaitFor([](const GameServerStats& s) { return s.sessionsOpened >= 1; }, 10s));
   client->CloseAll();
   log_.Clear();
 

@@ -168,6 +168,9 @@ TEST_F(UDPNetServerTest, AnsweredHeartbeatsKeepTheCountAtOneOrLess) {
   for (int second = 1; second <= 130; ++second) {
     clock().Advance(1.0);
     ASSERT_TRUE(clock().WaitForSleepers(1));
+    // Read before the frame too: the answer may already be queued, and the
+    // frame would dispatch it before the count was seen.
+    highest = std::max(highest, updater->HeartBeatNoReply.load());
     engine().Tick();
     highest = std::max(highest, updater->HeartBeatNoReply.load());
     // The answer comes back in real time; frames without virtual time pass
