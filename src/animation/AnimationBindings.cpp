@@ -7,21 +7,13 @@
 #include "vexora/animation/SkeletonGraphic.h"
 #include "vexora/core/BindingModule.h"
 #include "vexora/core/GameObject.h"
+#include "vexora/core/ScriptArguments.h"
 #include "vexora/core/ScriptCall.h"
 #include "vexora/core/ScriptFunctionRef.h"
 
 namespace vexora {
 
 namespace {
-
-// The object argument 1 names: a GameObject, or a component's object.
-GameObject* OwnerAt(ScriptCall& c) {
-  Object* o = c.ObjectAt(1);
-  GameObject* go = dynamic_cast<GameObject*>(o);
-  if (auto* comp = dynamic_cast<Component*>(o)) go = comp->gameObject();
-  if (!go) c.Fail(1, "GameObject or Component");
-  return go;
-}
 
 // A script function as a track-entry handler: fn(track, name).
 TrackEntry::Handler EntryHandler(ScriptFunctionRef f) {
@@ -109,7 +101,7 @@ struct SkeletonBindings {
 
   // Class.Get(gameObject or component) -> the object's component of this
   // class, typed (GetComponent by name gives the plain Component).
-  static void Get(ScriptCall& c) { c.PushObject(OwnerAt(c)->GetComponent<T>(), kName); }
+  static void Get(ScriptCall& c) { c.PushObject(OwnerAt(c, 1)->GetComponent<T>(), kName); }
 
   static void Register(BindingModule& m) {
     m.Class<T>(kName)
@@ -127,7 +119,7 @@ struct SkeletonBindings {
   }
 };
 
-void GetClipPlayer(ScriptCall& c) { c.PushObject(OwnerAt(c)->GetComponent<Animation>(), "Animation"); }
+void GetClipPlayer(ScriptCall& c) { c.PushObject(OwnerAt(c, 1)->GetComponent<Animation>(), "Animation"); }
 
 void PlayClip(ScriptCall& c) {
   auto* a = c.CheckObject<Animation>(1, "Animation");
